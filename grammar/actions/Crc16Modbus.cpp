@@ -6,11 +6,12 @@ namespace baudrill {
 
 namespace {
 
-// The two byte tables of the table-driven Modbus algorithm: the high and the
-// low byte of the register's change for each index.
+// Tables of the algorithm that takes eight bytes at a time ("slicing by
+// eight"): slice[0] is the register's change for one byte, and slice[k] the
+// change for a byte followed by k zero bytes. Frames are summed anew for every
+// start a received row is tried from, so the sum is worth the eight tables.
 struct CrcTables {
-    std::array<std::uint8_t, 256> high{};
-    std::array<std::uint8_t, 256> low{};
+    std::array<std::array<std::uint16_t, 256>, 8> slice{};
 };
 
 constexpr CrcTables MakeCrcTables()
@@ -20,28 +21,41 @@ constexpr CrcTables MakeCrcTables()
         unsigned crc = i;
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1u) ? (crc >> 1) ^ 0xA001u : crc >> 1;
-        tables.high[i] = static_cast<std::uint8_t>(crc >> 8);
-        tables.low[i] = static_cast<std::uint8_t>(crc & 0xFFu);
+        tables.slice[0][i] = static_cast<std::uint16_t>(crc);
     }
+    for (std::size_t k = 1; k < 8; ++k)
+        for (unsigned i = 0; i < 256; ++i) {
+            const unsigned before = tables.slice[k - 1][i];
+            tables.slice[k][i] = static_cast<std::uint16_t>((before >> 8) ^ tables.slice[0][before & 0xFFu]);
+        }
     return tables;
 }
 
 constexpr CrcTables kCrcTables = MakeCrcTables();
-static_assert(kCrcTables.high[1] == 0xC0 && kCrcTables.low[1] == 0xC1);
-static_assert(kCrcTables.high[255] == 0x40 && kCrcTables.low[255] == 0x40);
+static_assert(kCrcTables.slice[0][1] == 0xC0C1 && kCrcTables.slice[0][255] == 0x4040);
+
+unsigned ByteAt(const char* bytes, std::ptrdiff_t i)
+{
+    return static_cast<unsigned char>(bytes[i]);
+}
 
 }  // namespace
 
 std::uint16_t Crc16Modbus(const char* bytes, std::ptrdiff_t length)
 {
-    std::uint8_t low = 0xFF;
-    std::uint8_t high = 0xFF;
-    for (std::ptrdiff_t i = 0; i < length; ++i) {
-        const unsigned index = low ^ static_cast<unsigned char>(bytes[i]);
-        low = static_cast<std::uint8_t>(high ^ kCrcTables.low[index]);
-        high = kCrcTables.high[index];
+    const auto& t = kCrcTables.slice;
+    unsigned crc = 0xFFFF;
+    std::ptrdiff_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        const unsigned first = (crc ^ ByteAt(bytes, i)) & 0xFFu;
+        const unsigned second = (crc >> 8) ^ ByteAt(bytes, i + 1);
+        crc = t[7][first] ^ t[6][second] ^ t[5][ByteAt(bytes, i + 2)] ^ t[4][ByteAt(bytes, i + 3)] ^
+              t[3][ByteAt(bytes, i + 4)] ^ t[2][ByteAt(bytes, i + 5)] ^ t[1][ByteAt(bytes, i + 6)] ^
+              t[0][ByteAt(bytes, i + 7)];
     }
-    return static_cast<std::uint16_t>((high << 8) | low);
+    for (; i < length; ++i)
+        crc = (crc >> 8) ^ t[0][(crc ^ ByteAt(bytes, i)) & 0xFFu];
+    return static_cast<std::uint16_t>(crc);
 }
 
 }  // namespace baudrill
