@@ -33,8 +33,9 @@ public:
     virtual int Read(char* buffer, int length) = 0;
     // Writes the block and waits until it has left the driver, at most boundMs milliseconds
     // (no bound when boundMs <= 0). Returns the bytes actually sent (the unsent rest is
-    // discarded), or -1 when the write failed or was aborted before anything was sent, or the
-    // device went away before it could tell how much of the block it still held.
+    // discarded), or -1 when the write failed or was aborted before anything was sent. When the
+    // device goes away during the write, what it accepted less the last count of its output
+    // queue that the write saw counts as sent.
     virtual int Write(const char* data, int length, int boundMs) = 0;
     // Wait at most timeoutMs milliseconds (-1: no limit) until the next Read would deliver
     // bytes or fail (the device is gone or closed); false when the time ran out.
@@ -42,6 +43,13 @@ public:
     // The same until the next Write could hand the driver bytes or would fail; AbortIo ends
     // the wait at once.
     virtual bool WaitWritable(int timeoutMs) = 0;
+    // The worker's idle wait: at most timeoutMs milliseconds (-1: no limit) until input may be
+    // there, the device is gone or closed, or Wake was called (since the last wait that Wake
+    // ended). True unless the time ran out. Callable without the owner's serialisation, also
+    // while the owner closes the device: an owner wakes the waiter before it closes.
+    virtual bool WaitForInput(int timeoutMs) = 0;
+    // Callable from any thread: ends the current or the next WaitForInput at once.
+    virtual void Wake() = 0;
     // Callable from any thread: the waiting write returns at once, and every write fails at
     // once until ResumeIo or the next Open.
     virtual void AbortIo() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/PlatformCodes.h"
 #include "platform/Termios2.h"
@@ -242,6 +243,42 @@ bool FakeCommDevice::WaitWritable(int timeoutMs)
 {
     return WaitInSteps(Call::WaitWritable, timeoutMs,
                        [&](uint32_t) { return !open_ || hungUp_ || aborted_ || !holding_ || allowance_ > 0; });
+}
+
+bool FakeCommDevice::WaitForInput(int timeoutMs)
+{
+    {
+        Lock lock(mutex_);
+        if (!Enter(Call::WaitForInput))
+            return true;
+    }
+    const uint32_t start = clock_.Tick();
+    for (;;) {
+        const uint32_t now = clock_.Tick();
+        int step = IdleStepMs;
+        {
+            Lock lock(mutex_);
+            if (std::exchange(wakePending_, false))
+                return true;
+            if (!open_ || hungUp_ || (!input_.empty() && Arrived(input_.front(), now)))
+                return true;
+            const int waited = static_cast<int>(now - start);
+            if (timeoutMs >= 0 && waited >= timeoutMs)
+                return false;
+            if (timeoutMs >= 0)
+                step = std::min(step, timeoutMs - waited);
+            if (!input_.empty())
+                step = std::min(step, static_cast<int>(input_.front().at - now));
+        }
+        clock_.Sleep(std::max(step, 1));
+    }
+}
+
+void FakeCommDevice::Wake()
+{
+    Lock lock(mutex_);
+    wakePending_ = true;
+    changed_.notify_all();
 }
 
 void FakeCommDevice::AbortIo()

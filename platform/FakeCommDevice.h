@@ -34,6 +34,7 @@ public:
         Write,
         WaitReadable,
         WaitWritable,
+        WaitForInput,
         Purge,
         Escape,
         GetModemStatus,
@@ -42,6 +43,9 @@ public:
         ClearBreak,
     };
     static constexpr int CallKinds = static_cast<int>(Call::ClearBreak) + 1;
+    // The longest single sleep of WaitForInput: as a worker's pause, which a test's clock may
+    // hold, it notices a wake within that.
+    static constexpr int IdleStepMs = 10;
 
     struct BreakPulse {
         uint32_t setTick;
@@ -65,6 +69,10 @@ public:
     // arrived, or writes would be taken; a failed wait returns at once, as if ready.
     bool WaitReadable(int timeoutMs) override;
     bool WaitWritable(int timeoutMs) override;
+    // On the clock in steps of at most IdleStepMs, each cut at the next scripted input's
+    // arrival; a failed wait returns at once.
+    bool WaitForInput(int timeoutMs) override;
+    void Wake() override;
     void AbortIo() override;
     void ResumeIo() override;
     bool HasHungUp() const override;
@@ -156,6 +164,7 @@ private:
     uint64_t writeGeneration_ = 0;
     int lastWriteBound_ = 0;
     bool aborted_ = false;
+    bool wakePending_ = false;
     bool hungUp_ = false;
     uint32_t lastPurgeFlags_ = 0;
     uint32_t modemStatus_ = 0;

@@ -39,14 +39,20 @@ private:
 
 }  // namespace
 
-PosixCommDevice::PosixCommDevice() { CreateAbortEvent(); }
+PosixCommDevice::PosixCommDevice()
+{
+    CreateAbortEvent();
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
 
 PosixCommDevice::~PosixCommDevice()
 {
     Close();
-    int fd = abortFd_.exchange(-1);
-    if (fd >= 0)
-        ::close(fd);
+    for (std::atomic<int>* event : {&abortFd_, &wakeFd_}) {
+        int fd = event->exchange(-1);
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 bool PosixCommDevice::Open(const char* path)
@@ -62,6 +68,7 @@ bool PosixCommDevice::Open(const char* path)
         return false;
     }
     fd_ = fd;
+    waitFd_ = fd;
     readAhead_.Clear();
     noModemLines_ = false;
     controlsApplied_ = false;
@@ -78,6 +85,7 @@ void PosixCommDevice::Close()
         return;
     ioctl(fd_, TIOCNXCL);
     DiscardQueuedOutput();  // close would otherwise wait up to 30 s for held output
+    waitFd_ = -1;
     ::close(fd_);
     fd_ = -1;
     readAhead_.Clear();
@@ -212,11 +220,14 @@ int PosixCommDevice::Write(const char* data, int length, int boundMs)
         return 0;
     const long long deadline = boundMs > 0 ? MonotonicMs() + boundMs : -1;
     int accepted = 0;
+    int lastQueued = 0;  // the output queue at the write's last look at it (none held before)
     WaitResult stop = WaitResult::Ready;
     while (accepted < length && stop == WaitResult::Ready) {
         ssize_t n = ::write(fd_, data + accepted, static_cast<size_t>(length - accepted));
         if (n > 0) {
             accepted += static_cast<int>(n);
+            if (NoteQueued(lastQueued) < 0 && hungUp_)
+                stop = WaitResult::Failed;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno != EAGAIN) {
@@ -224,20 +235,24 @@ int PosixCommDevice::Write(const char* data, int length, int boundMs)
                 hungUp_ = true;
             stop = WaitResult::Failed;
         } else {
-            stop = WaitForRoom(deadline);
+            stop = WaitForRoom(deadline, lastQueued);
         }
     }
     if (stop == WaitResult::Ready)
-        stop = WaitDrained(deadline);
+        stop = WaitDrained(deadline, lastQueued);
     if (stop == WaitResult::Ready)
         return accepted;
 
-    // Cut short: what the driver still holds was not sent and is discarded. When the device can
-    // no longer tell how much it held (it is gone), the write failed: counting bytes as sent
-    // that may never have left is the worse error.
+    // Cut short: what the driver still holds was not sent and is discarded. A device that is
+    // gone can no longer tell how much it held: the write then reports what the driver accepted
+    // less the last count of the queue it saw, so bytes that reached the peer before the hang-up
+    // are not lost from the log.
     int held = DiscardQueuedOutput();
-    if (held < 0)
-        return -1;
+    if (held < 0) {
+        if (stop != WaitResult::Failed || !hungUp_)
+            return -1;
+        held = lastQueued;
+    }
     int sent = std::max(accepted - held, 0);
     if (sent == 0 && (stop != WaitResult::TimedOut || aborted_))
         return -1;
@@ -261,7 +276,9 @@ bool PosixCommDevice::WaitWritable(int timeoutMs)
     return PollWaiting(p, 2, timeoutMs) != 0;
 }
 
-PosixCommDevice::WaitResult PosixCommDevice::WaitForRoom(long long deadlineMs)
+// Waits until the driver takes bytes again. Each wake notes the output queue: the line has sent
+// meanwhile, and once the device is gone there is no count left to read.
+PosixCommDevice::WaitResult PosixCommDevice::WaitForRoom(long long deadlineMs, int& lastQueued)
 {
     for (;;) {
         if (aborted_)
@@ -276,6 +293,8 @@ PosixCommDevice::WaitResult PosixCommDevice::WaitForRoom(long long deadlineMs)
         pollfd p[2] = {{fd_, POLLOUT, 0}, {abortFd_.load(), POLLIN, 0}};
         int n = PollWaiting(p, 2, timeout);
         if (n < 0 && errno != EINTR)
+            return WaitResult::Failed;
+        if (NoteQueued(lastQueued) < 0 && hungUp_)
             return WaitResult::Failed;
         if (n <= 0)
             continue;
@@ -292,11 +311,11 @@ PosixCommDevice::WaitResult PosixCommDevice::WaitForRoom(long long deadlineMs)
 
 // Waits in 1 ms steps until the driver's output queue is empty ("flush file buffers"; tcdrain
 // has no time-out), the deadline has passed, the write is aborted or the queue can no longer be
-// read.
-PosixCommDevice::WaitResult PosixCommDevice::WaitDrained(long long deadlineMs)
+// read. Every step's count is noted.
+PosixCommDevice::WaitResult PosixCommDevice::WaitDrained(long long deadlineMs, int& lastQueued)
 {
     for (;;) {
-        int queued = OutputQueued();
+        int queued = NoteQueued(lastQueued);
         if (queued == 0)
             return WaitResult::Ready;
         if (queued < 0)
@@ -339,6 +358,53 @@ int PosixCommDevice::OutputQueued() const
     if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
         return -1;
     return std::max(queued, 0);
+}
+
+// A write's look at the output queue: the count, noted in lastQueued for a hang-up to come.
+// When the queue cannot be read, the last note stands and -1 is returned; a device gone away
+// (EIO, ENXIO) is marked hung up.
+int PosixCommDevice::NoteQueued(int& lastQueued)
+{
+    int queued = OutputQueued();
+    if (queued >= 0)
+        lastQueued = queued;
+    else if (IsHangUpError(errno))
+        hungUp_ = true;
+    return queued;
+}
+
+// A descriptor closed meanwhile is still polled safely: the owner wakes the waiter before it
+// closes, so the wake event ends the wait at once, whatever the descriptor now stands for.
+bool PosixCommDevice::WaitForInput(int timeoutMs)
+{
+    const int fd = waitFd_.load();
+    if (fd < 0)
+        return true;
+    pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd_.load(), POLLIN, 0}};
+    const int n = poll(p, 2, timeoutMs);
+    if (n == 0)
+        return false;
+    if (n > 0 && (p[1].revents & POLLIN))
+        DrainWakeEvent();
+    return true;  // ready, woken, or a failed poll (the next read tells)
+}
+
+void PosixCommDevice::Wake()
+{
+    int fd = wakeFd_.load();
+    if (fd >= 0) {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+    }
+}
+
+void PosixCommDevice::DrainWakeEvent()
+{
+    int fd = wakeFd_.load();
+    uint64_t count = 0;
+    if (fd >= 0) {
+        [[maybe_unused]] ssize_t n = ::read(fd, &count, sizeof count);
+    }
 }
 
 void PosixCommDevice::AbortIo()

@@ -33,6 +33,10 @@ public:
     int Write(const char* data, int length, int boundMs) override;
     bool WaitReadable(int timeoutMs) override;
     bool WaitWritable(int timeoutMs) override;
+    // Polls the device and the wake event; the caller waits only after a Read that found
+    // nothing, so no byte read ahead is left behind.
+    bool WaitForInput(int timeoutMs) override;
+    void Wake() override;
     void AbortIo() override;
     void ResumeIo() override;
     bool HasHungUp() const override;
@@ -61,12 +65,15 @@ private:
     int ReadDriver();
     bool ReadCounters(ErrorCounters& out) const;
     bool DeviceIsGone() const;
-    WaitResult WaitForRoom(long long deadlineMs);
-    WaitResult WaitDrained(long long deadlineMs);
+    // A write's waits note the output queue's count in lastQueued as they go (see NoteQueued).
+    WaitResult WaitForRoom(long long deadlineMs, int& lastQueued);
+    WaitResult WaitDrained(long long deadlineMs, int& lastQueued);
     int PollWaiting(pollfd* fds, int count, int timeoutMs);
     int OutputQueued() const;
+    int NoteQueued(int& lastQueued);
     int DiscardQueuedOutput();
     void DrainAbortEvent();
+    void DrainWakeEvent();
     bool DriveLine(int modemBit, bool high);
     void ApplyLineControls(const LineSettings& settings);
 
@@ -74,6 +81,9 @@ private:
     // Made once and kept until destruction, so AbortIo never touches a closed descriptor.
     std::atomic<int> abortFd_{-1};
     std::atomic<bool> aborted_{false};
+    // The same for Wake; and fd_ as WaitForInput sees it, without the owner's serialisation.
+    std::atomic<int> wakeFd_{-1};
+    std::atomic<int> waitFd_{-1};
     std::atomic<bool> writeWaiting_{false};
     ReadAheadBuffer<ReadAheadSize> readAhead_;
     bool noModemLines_ = false;  // the driver has none (a pty): not asked again until reopened

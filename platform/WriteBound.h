@@ -18,6 +18,11 @@ struct WriteBoundPolicy {
 // Milliseconds of time on the line for `length` bytes: start bit, data bits, parity, stop bits.
 long long LineTimeMs(int length, const LineSettings& line);
 
+// The silence after which a line is quiet: 3.5 character times (start bit, data bits, parity,
+// stop bits), rounded up, and never less than minimumMs. Bytes that come closer together
+// than that belong to one frame, however slow the line.
+int QuietTimeMs(const LineSettings& line, int minimumMs);
+
 // The bound of one write of `length` bytes, in milliseconds, at most INT_MAX.
 int WriteBoundMs(int length, const LineSettings& line, const WriteBoundPolicy& policy = {});
 

@@ -82,8 +82,11 @@ bool IOBase::WaitWritable(int)
 // The loop shared by the timed transfers: `step(done)` moves bytes from offset `done` and returns
 // how many (0 nothing yet, negative a failure, which ends the loop); `wait(ms)` waits on the
 // device for at most the time left. The time-out is tested between steps, never inside one.
+// `firstTick` gets the tick taken just before the first step that moved bytes: taken before the
+// step, so that a step that completes the transfer ends the loop without another look at the
+// clock.
 template <typename Step, typename Wait>
-int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait)
+int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick)
 {
     const bool bounded = timeoutMs >= 0;
     const uint32_t deadline = clock.Tick() + static_cast<uint32_t>(std::max(timeoutMs, 1));
@@ -95,10 +98,17 @@ int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait)
     };
     int remaining = length;
     bool waited = false;  // the last pause was a wait on the device
+    bool moved = false;
     for (;;) {
+        const uint32_t before = firstTick && !moved ? clock.Tick() : 0;
         const int n = step(length - remaining);
         if (n < 0)
             break;
+        if (n > 0 && !moved) {
+            moved = true;
+            if (firstTick)
+                *firstTick = before;
+        }
         remaining -= std::min(n, remaining);
         if (remaining == 0 || timeLeft() == 0)
             break;
@@ -119,13 +129,13 @@ int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait)
     return length - remaining;
 }
 
-int IOBase::ReadTimed(char* buffer, int length, int timeoutMs)
+int IOBase::ReadTimed(char* buffer, int length, int timeoutMs, uint32_t* firstTick)
 {
     if (!buffer || length <= 0)
         return 0;
     return TimedLoop(
         length, timeoutMs, [&](int done) { return Read(buffer + done, length - done); },
-        [&](int ms) { return WaitReadable(ms); });
+        [&](int ms) { return WaitReadable(ms); }, firstTick);
 }
 
 int IOBase::WriteTimed(const char* data, int length, int timeoutMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -41,8 +42,9 @@ public:
     virtual bool WaitWritable(int ms);
 
     // Collects what arrives until `length` bytes are in, `timeoutMs` has passed (0 counts as
-    // 1, -1 or any negative never) or Read fails; returns the bytes read.
-    int ReadTimed(char* buffer, int length, int timeoutMs);
+    // 1, -1 or any negative never) or Read fails; returns the bytes read. When bytes came and
+    // `firstTick` is given, it receives the tick count at which the first of them were read.
+    int ReadTimed(char* buffer, int length, int timeoutMs, uint32_t* firstTick = nullptr);
     // Discards unsent output (also for length 0), then writes until all is written, the
     // time-out has passed or Write fails; returns the bytes written.
     int WriteTimed(const char* data, int length, int timeoutMs);
@@ -52,7 +54,7 @@ public:
 
 private:
     template <typename Step, typename Wait>
-    int TimedLoop(int length, int timeoutMs, Step step, Wait wait);
+    int TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick = nullptr);
 
     std::unique_ptr<fifo> putBack;
     platform::Clock& clock;

@@ -98,6 +98,8 @@ bool SerialPort::WaitReadable(int ms) { return PutBack().Count() > 0 || device->
 
 bool SerialPort::WaitWritable(int ms) { return device->WaitWritable(ms); }
 
+int SerialPort::QuietTimeMs(int minimumMs) const { return pf::QuietTimeMs(LineSettingsFor(settings), minimumMs); }
+
 void SerialPort::AbortIo() { device->AbortIo(); }
 
 void SerialPort::ResumeIo() { device->ResumeIo(); }

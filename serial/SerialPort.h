@@ -51,6 +51,14 @@ public:
     // take more output, or the device fails; a wait for room ends at once on AbortIo.
     bool WaitReadable(int ms) override;
     bool WaitWritable(int ms) override;
+    // The worker's idle wait, outside the owner's lock (see CommDevice::WaitForInput); only
+    // after a Read that found nothing.
+    bool WaitForInput(int ms) { return device->WaitForInput(ms); }
+    // Any thread: ends the current or next WaitForInput at once.
+    void Wake() { device->Wake(); }
+    // The silence after which the line, at its current settings, counts as quiet: 3.5
+    // character times, at least minimumMs.
+    int QuietTimeMs(int minimumMs) const;
     int ToggleLines(int lines) override;
     int LowerLines(int lines) override;
     int GetInputLines() override;

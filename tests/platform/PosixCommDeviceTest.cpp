@@ -1,7 +1,10 @@
 #include "platform/PosixCommDevice.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -117,6 +120,67 @@ TEST_F(PosixCommDeviceTest, AcceptsOnlyTimeoutsThatReturnAtOnce)
     CommTimeouts waiting;
     waiting.readTotalConstant = 100;
     EXPECT_FALSE(device.SetTimeouts(waiting));
+}
+
+// A peer slower than the writer: it reads 1000 bytes every few milliseconds from the master
+// until it has `total` of them (or has heard nothing for a generous while), and then hangs up if
+// told to. Keeps what it read in `received`.
+std::thread SlowPeer(test::PtyPair& pty, std::size_t total, bool hangUp, std::string& received)
+{
+    return std::thread([&pty, total, hangUp, &received] {
+        char buffer[1000];
+        while (received.size() < total) {
+            pollfd p{pty.MasterFd(), POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(test::GenerousWait / std::chrono::milliseconds(1))) <= 0)
+                break;
+            ssize_t n = ::read(pty.MasterFd(), buffer, std::min(sizeof buffer, total - received.size()));
+            if (n <= 0)
+                break;
+            received.append(buffer, static_cast<std::size_t>(n));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        if (hangUp)
+            pty.CloseMaster();
+    });
+}
+
+std::string Block(std::size_t size)
+{
+    std::string block(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        block[i] = static_cast<char>('a' + i % 26);
+    return block;
+}
+
+// The block is far more than the line holds, so the write waits for room again and again; each
+// wait ends as the peer reads, and the write reports the whole block once it has left.
+TEST_F(PosixCommDeviceTest, WriteThatWaitsForRoomSendsTheWholeBlock)
+{
+    const std::string block = Block(65536);
+    std::string received;
+    std::thread peer = SlowPeer(pty, block.size(), false, received);
+    const int sent = device.Write(block.data(), static_cast<int>(block.size()), 60000);
+    peer.join();
+    EXPECT_EQ(sent, 65536);
+    EXPECT_EQ(received, block);
+    EXPECT_FALSE(device.HasHungUp());
+}
+
+// The peer hangs up in the middle of the block: the driver can no longer say what it holds, so
+// the write reports what the driver accepted less the last output-queue count it saw. That is at
+// least what the peer read and at most the block, and the device is known to be gone.
+TEST_F(PosixCommDeviceTest, WriteCutByAHangUpReportsTheBytesThatLeft)
+{
+    const std::string block = Block(65536);
+    std::string received;
+    std::thread peer = SlowPeer(pty, 10000, true, received);
+    const int sent = device.Write(block.data(), static_cast<int>(block.size()), 60000);
+    peer.join();
+    EXPECT_GT(sent, 0);
+    EXPECT_GE(sent, static_cast<int>(received.size()));
+    EXPECT_LE(sent, 65536);
+    EXPECT_EQ(received, block.substr(0, received.size()));
+    EXPECT_TRUE(device.HasHungUp());
 }
 
 TEST(PosixCommDeviceOpenTest, MissingDeviceDoesNotOpen)

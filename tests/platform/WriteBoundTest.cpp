@@ -49,5 +49,26 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"HugeBlockClamped", 0x7FFFFFFF, Line(1, 8, ParityNone, OneStopBit), {}, 0x7FFFFFFF}),
     test::CaseName<BoundCase>);
 
+struct QuietCase : test::NamedCase {
+    LineSettings line;
+    int expectedMs;
+};
+
+class QuietTimeRule : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietTimeRule, IsThreeAndAHalfCharacterTimesRoundedUpAndNeverBelowTheMinimum)
+{
+    EXPECT_EQ(QuietTimeMs(GetParam().line, 4), GetParam().expectedMs);
+}
+
+// 3.5 characters of 10 bits (8N1) are 35 bits; 7E2 has 11 bits a character.
+INSTANTIATE_TEST_SUITE_P(Cases, QuietTimeRule,
+                         ::testing::Values(QuietCase{"SlowLineWaitsLonger", Line(1200, 8, ParityNone, OneStopBit), 30},
+                                           QuietCase{"VerySlowLine", Line(300, 8, ParityNone, OneStopBit), 117},
+                                           QuietCase{"FastLineKeepsTheMinimum", Line(9600, 8, ParityNone, OneStopBit), 4},
+                                           QuietCase{"ParityAndStopBitsCount", Line(9600, 7, ParityEven, TwoStopBits), 5},
+                                           QuietCase{"NoRateKeepsTheMinimum", Line(0, 8, ParityNone, OneStopBit), 4}),
+                         test::CaseName<QuietCase>);
+
 }  // namespace
 }  // namespace baudrill::platform

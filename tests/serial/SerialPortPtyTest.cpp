@@ -202,9 +202,10 @@ TEST_F(SerialPortPtyTest, AbortFromAnotherThreadFreesAWaitingWriteAtOnce)
     port->ResumeIo();
 }
 
-// The bytes the driver held when the line went away never reached the peer, and how many it
-// held cannot be read any more: none of them counts as sent.
-TEST_F(SerialPortPtyTest, HangUpDuringAWriteFailsIt)
+// How many bytes the driver held when the line went away cannot be read any more: the write
+// counts what the driver took less the last count of its queue it saw. A pty's slave always
+// reports an empty queue, so here that is every byte the driver took.
+TEST_F(SerialPortPtyTest, HangUpDuringAWriteReportsWhatTheDriverTookLessItsLastQueue)
 {
     ASSERT_EQ(OpenPort(), 0);
     port->SetWriteBound({30000, 0, 0});
@@ -217,7 +218,8 @@ TEST_F(SerialPortPtyTest, HangUpDuringAWriteFailsIt)
     std::string block(200000, 'x');
     int result = port->Write(block.data(), static_cast<int>(block.size()));
     peer.join();
-    EXPECT_EQ(result, -1);
+    EXPECT_GT(result, 0);
+    EXPECT_LT(result, static_cast<int>(block.size()));
     EXPECT_TRUE(port->HasHungUp());
 }
 
