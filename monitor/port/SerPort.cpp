@@ -96,6 +96,7 @@ SerPort::SerPort(std::unique_ptr<SerialPort> device, std::string deviceName, Mai
       port(std::move(device)), gui(gui), grid(grid), settingsPane(settingsPane), sendPane(sendPane),
       protoPane(protoPane), asciiPane(asciiPane), hexPane(hexPane), callbacks(std::make_unique<QObject>())
 {
+    SetWakeConsumer([this] { AskForRun(); });
     worker = std::make_unique<SThread>(port.get(), this, ReadTimeoutMs);
     Open();  // a device that cannot be opened leaves a closed port tab
 }
@@ -126,6 +127,7 @@ bool SerPort::Open()
     settings.stopBits = static_cast<uint8_t>(stopBits);
     settings.rtsCts = rtsCts;
     settings.xonXoff = xonXoff;
+    rateChosen = 0;  // opened with `baud`: a refusal from before does not apply
     state = StateOpening;
     {
         auto locked = worker->LockPort();
@@ -162,17 +164,39 @@ void SerPort::OnStatusButton()
     Activate();
 }
 
+void SerPort::AskForRun()
+{
+    if (runAsked.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        callbacks.get(),
+        [this] {
+            runAsked = false;
+            ProcessAll();
+        },
+        Qt::QueuedConnection);
+}
+
+// The worker applies the rate when its current write ends, and posts a refusal back.
 void SerPort::OnBaud()
 {
     const int rate = SelectedBaud(settingsPane->settingBaud);
     if (rate <= 0)
         return;  // B0 would hang the line up
-    const int old = baud;
     baud = rate;
-    if (state == StateOpen && worker->SetBaudRate(rate) < 0) {
-        baud = old;
+    if (state == StateOpen && worker->SetBaudRate(rate) == 0)
+        rateChosen = rate;
+}
+
+void SerPort::OnBaudRateRefused(int rate, int rateInForce)
+{
+    // A later choice, a loaded rate or a reopen since then has the last word.
+    if (rate != baud || rate != rateChosen || state != StateOpen)
+        return;
+    rateChosen = 0;
+    baud = rateInForce;
+    if (active && !closing)
         Activate();
-    }
 }
 
 void SerPort::OnParity(int value)

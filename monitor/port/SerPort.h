@@ -124,6 +124,9 @@ public:
     void OnSendDone(unsigned send) override;
     // The device went away: closed as switching it off does, shown as a failed open.
     void OnHangUp() override;
+    // The open device refused a rate: one the user chose gives way to the rate in force, which
+    // is shown again; one loaded from the settings file is kept for the next Open.
+    void OnBaudRateRefused(int rate, int rateInForce) override;
 
     // --- Traffic rows, decoding, automatic answers (SerPortTraffic.cpp) ---
     void OnReceive(std::string bytes, uint32_t tick, bool newRow) override;
@@ -217,9 +220,18 @@ public:
     Column2Display column2{this};
     Column3Display column3{this};
 
-    // Owner of the port's GUI-thread callbacks (the line display, delayed answers): deleting
-    // it drops every call still pending, so none reaches a port that is gone.
+    // The rate the user chose last on the open device, until the worker has applied it; 0 for
+    // none.
+    int rateChosen = 0;
+
+    // Owner of the port's GUI-thread callbacks (the line display, delayed answers, the queue's
+    // wake): deleting it drops every call still pending, so none reaches a port that is gone.
     std::unique_ptr<QObject> callbacks;
+    // A run of the queue has been asked of the GUI thread and has not begun yet.
+    std::atomic<bool> runAsked{false};
+    // Any thread, when a post finds the queue empty: the GUI thread runs the queue as soon as
+    // it can, rather than at the main window's next tick. One such run is pending at most.
+    void AskForRun();
 
     // The read time-out of the worker, ms.
     static constexpr int ReadTimeoutMs = 4;

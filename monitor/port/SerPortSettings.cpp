@@ -13,7 +13,10 @@ void SerPort::Serialize(SettingsStream& stream)
 {
     const int baudBefore = baud;
     PortItems{baud, rtsCts, xonXoff, mode, slot, asciiSlots, hexSlots, protoSlots, rows}.Serialize(stream);
-    if (stream.IsLoading() && baud != baudBefore && state == StateOpen && worker->SetBaudRate(baud) >= 0 && active)
+    if (!stream.IsLoading() || baud == baudBefore)
+        return;
+    rateChosen = 0;  // a refusal keeps the loaded rate
+    if (state == StateOpen && worker->SetBaudRate(baud) >= 0 && active)
         ShowSettings();
 }
 

@@ -9,6 +9,7 @@
 #include "monitor/send/ProtoEncoder.h"
 #include "monitor/traffic/RowDecoder.h"
 #include "monitor/traffic/TrafficText.h"
+#include "platform/TickCount.h"
 
 #include <QObject>
 #include <QTimer>
@@ -39,7 +40,6 @@ int LastReceivedRow(const std::vector<LogLine>& rows)
 
 void SerPort::OnReceive(std::string bytes, uint32_t tick, bool newRow)
 {
-    const uint32_t now = port->GetClock().Tick();
     int index = newRow ? -1 : LastReceivedRow(rows);
     if (index < 0) {
         // A new burst; or bytes of a burst whose row is gone (the log was cleared): they start
@@ -60,9 +60,10 @@ void SerPort::OnReceive(std::string bytes, uint32_t tick, bool newRow)
             row.protoName = protoSlot.protoName;
             row.protoValues = ValuesText(decoding.values, protoSlot.isDisplayHex);
             if (protoSlot.isActionAnswer && !closing) {
-                const int used = static_cast<int>(port->GetClock().Tick() - now);
-                ScheduleAnswer(std::move(decoding.values), protoSlot.answerId,
-                               std::max(0, protoSlot.actionDelay - used));
+                // The delay counts from the arrival of the bytes that completed the frame.
+                const uint32_t since = platform::TicksBetween(tick, port->GetClock().Tick());
+                const int64_t left = static_cast<int64_t>(protoSlot.actionDelay) - static_cast<int64_t>(since);
+                ScheduleAnswer(std::move(decoding.values), protoSlot.answerId, static_cast<int>(std::max<int64_t>(left, 0)));
             }
         }
     }
@@ -119,9 +120,11 @@ void SerPort::ScheduleAnswer(std::vector<Value> values, Uuid answerId, int delay
         return;
     }
     // Owned by `callbacks`: the answer is dropped when the port goes before the delay ends.
-    QTimer::singleShot(delayMs, callbacks.get(), [this, values = std::move(values), answerId]() mutable {
-        SendAnswer(std::move(values), answerId);
-    });
+    // Precise: a coarse timer may fire 5 % late, which a peer waiting for the answer notices.
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, callbacks.get(),
+                       [this, values = std::move(values), answerId]() mutable {
+                           SendAnswer(std::move(values), answerId);
+                       });
 }
 
 void SerPort::SendAnswer(std::vector<Value> values, Uuid answerId)

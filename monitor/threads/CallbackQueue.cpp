@@ -45,8 +45,10 @@ void CallbackQueue::Append(std::unique_ptr<Element> element)
 {
     std::unique_ptr<Element> dropped;  // deleted after the lock is left
     bool grown = true;
+    bool wasEmpty;
     {
         std::lock_guard guard(lock);
+        wasEmpty = elements.empty();
         if (elements.size() >= static_cast<std::size_t>(maxCount)) {
             dropped = std::move(elements.front());
             elements.pop_front();
@@ -56,6 +58,8 @@ void CallbackQueue::Append(std::unique_ptr<Element> element)
     }
     if (grown)
         ready.Release();
+    if (wasEmpty && wakeConsumer)
+        wakeConsumer();
 }
 
 bool CallbackQueue::ProcessOne()

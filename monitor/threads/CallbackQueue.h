@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cassert>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <tuple>
@@ -78,6 +79,11 @@ public:
             std::make_unique<BoundElement<T, Params...>>(static_cast<T*>(this), member, std::forward<Args>(args)...));
     }
 
+    // A consumer that is not waiting on `ready` (the GUI thread) can be woken: `wake` runs on
+    // the posting thread, outside the lock, after a post that found the queue empty. Set it
+    // before any thread posts; it should only ask for a later ProcessAll, never run one.
+    void SetWakeConsumer(std::function<void()> wake) { wakeConsumer = std::move(wake); }
+
     // Runs the oldest call, if any; false when the queue was empty.
     bool ProcessOne();
     // Runs calls until the queue is empty or `quit` is set; calls posted meanwhile included.
@@ -105,6 +111,7 @@ private:
     // Appends under the lock, dropping the oldest call of a full queue.
     void Append(std::unique_ptr<Element> element);
 
+    std::function<void()> wakeConsumer;
     std::deque<std::unique_ptr<Element>> elements;
     mutable std::mutex lock;
     std::atomic<bool> quit{false};

@@ -12,9 +12,7 @@ namespace baudrill {
 namespace {
 
 constexpr int ClosedPauseMs = 100;
-constexpr int QuietPauseMs = 50;
 constexpr int PauseStepMs = 10;  // how soon a pausing worker notices that it is to stop
-constexpr int BaudReadTimeoutMs = 4;
 
 int LengthOf(const std::string& bytes) { return static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)); }
 
@@ -22,49 +20,64 @@ int LengthOf(const std::string& bytes) { return static_cast<int>(std::min<std::s
 
 SThread::Notifier::Notifier() : CallbackQueue(QueueBound) {}
 
+void SThread::Notifier::OnBaudRateRefused(int, int) {}
+
 SThread::SThread(SerialPort* port, Notifier* notifier, int readTimeoutMs)
-    : notifier(notifier), port(port), readTimeout(readTimeoutMs)
+    : notifier(notifier), port(port), readTimeout(std::max(readTimeoutMs, 1))
 {
     thread = std::thread(&SThread::RunLoop, this);
 }
 
 SThread::~SThread()
 {
-    open = false;
-    stop = true;
-    port->AbortIo();
+    {
+        std::lock_guard guard(commandLock);
+        open = false;
+        stop = true;
+        CutWrite();
+    }
+    port->Wake();
     thread.join();
     std::lock_guard guard(lock);
-    port->ResumeIo();  // the abort has been served; leave the port as it was
+    port->ResumeIo();  // the cut has been served; leave the port as it was
 }
 
 unsigned SThread::Send(std::string bytes)
 {
-    std::lock_guard guard(lock);
-    command = Command::SendOnce;
-    period = 0;
-    data = std::move(bytes);
-    return ++sends;
+    unsigned send;
+    {
+        std::lock_guard guard(commandLock);
+        command = Command::SendOnce;
+        period = 0;
+        data = std::move(bytes);
+        send = ++sends;
+    }
+    port->Wake();  // a quiet worker starts at once
+    return send;
 }
 
 unsigned SThread::SendRepeat(int periodMs, std::string bytes)
 {
-    std::lock_guard guard(lock);
-    command = Command::SendRepeatedly;
-    period = periodMs;
-    data = std::move(bytes);
-    return ++sends;
+    unsigned send;
+    {
+        std::lock_guard guard(commandLock);
+        command = Command::SendRepeatedly;
+        period = periodMs;
+        data = std::move(bytes);
+        send = ++sends;
+    }
+    port->Wake();
+    return send;
 }
 
 void SThread::Stop()
 {
-    port->AbortIo();  // a write held by flow control would keep the lock
-    std::lock_guard guard(lock);
+    std::lock_guard guard(commandLock);
+    CutWrite();
     EndSend();
-    port->ResumeIo();
 }
 
-// Under the lock.
+// Under the command lock.
 void SThread::EndSend()
 {
     command = Command::Read;
@@ -73,26 +86,35 @@ void SThread::EndSend()
     notifier->Post(&Notifier::OnSendDone, sends);
 }
 
+// Under the command lock, where the worker also clears a cut before it writes: a cut asked for
+// before the worker took its command only ever meets an older write.
+void SThread::CutWrite()
+{
+    ++cutsAsked;
+    port->AbortIo();
+}
+
 int SThread::SetBaudRate(int rate)
 {
-    std::lock_guard guard(lock);
-    readTimeout = BaudReadTimeoutMs;
     if (!open)
         return -1;
-    return IsStandardBaud(rate) ? port->SetStandardBaud(rate) : port->SetAnyBaud(rate);
+    {
+        std::lock_guard guard(commandLock);
+        pendingRate = rate;
+    }
+    port->Wake();
+    return 0;
 }
 
 void SThread::SetLineState(int lines)
 {
-    std::lock_guard guard(lock);
     if (!open)
         return;
-    for (int line : {LineFlags::Dtr, LineFlags::Rts}) {
-        if (lines & line)
-            port->RaiseLines(line);
-        else
-            port->LowerLines(line);
+    {
+        std::lock_guard guard(commandLock);
+        pendingLines = lines;
     }
+    port->Wake();
 }
 
 bool SThread::IsStandardBaud(int rate)
@@ -109,12 +131,21 @@ bool SThread::IsStandardBaud(int rate)
 
 int SThread::WriteTimeoutMs(int length) { return std::max(length, MinWriteTimeoutMs); }
 
-std::unique_lock<std::mutex> SThread::LockPort() { return std::unique_lock(lock); }
+// The worker waits outside this lock; woken, it leaves the device alone before the owner uses
+// it (or closes it under the waiter).
+std::unique_lock<std::mutex> SThread::LockPort()
+{
+    port->Wake();
+    return std::unique_lock(lock);
+}
 
 void SThread::SetOpen(bool isOpen)
 {
+    std::lock_guard guard(commandLock);
     open = isOpen;
     hungUp = false;  // a device opened again is a new one
+    pendingRate.reset();
+    pendingLines.reset();
     if (isOpen)
         return;
     // Closing ends a send: it must not start again by itself when the device is opened again.
@@ -123,23 +154,37 @@ void SThread::SetOpen(bool isOpen)
         EndSend();
 }
 
-void SThread::AbortWrite() { port->AbortIo(); }
+void SThread::AbortWrite()
+{
+    {
+        std::lock_guard guard(commandLock);
+        open = false;
+        CutWrite();
+    }
+    port->Wake();
+}
 
 void SThread::ClosePort()
 {
     AbortWrite();
-    std::lock_guard guard(lock);
+    auto locked = LockPort();
     SetOpen(false);
     port->Close();
 }
 
 uint32_t SThread::Tick() { return port->GetClock().Tick(); }
 
-void SThread::Pause(int ms)
+void SThread::PauseWhileClosed()
 {
     platform::Clock& clock = port->GetClock();
-    for (int left = ms; left > 0 && !stop; left -= PauseStepMs)
+    for (int left = ClosedPauseMs; left > 0 && !stop && !Usable(); left -= PauseStepMs)
         clock.Sleep(std::min(left, PauseStepMs));
+}
+
+void SThread::IdleWait(int ms)
+{
+    if (ms > 0 && !stop)
+        port->WaitForInput(ms);
 }
 
 void SThread::RunLoop()
@@ -148,23 +193,29 @@ void SThread::RunLoop()
     while (!stop) {
         // A device that hung up is left alone, as a closed one, until its owner closes it.
         if (!Usable()) {
-            Pause(ClosedPauseMs);
+            PauseWhileClosed();
             continue;
         }
-        Command current;
-        {
-            std::lock_guard guard(lock);
-            if (!Usable())
-                continue;
-            PollLines();
-            current = command;
-        }
-        if (current != Command::Read)
-            WriteTurn(current, newRow);
-        else if (ReadAndPost(newRow) == ReadResult::Quiet)
-            Pause(QuietPauseMs);
+        std::optional<Turn> turn = BeginTurn();
+        if (!turn)
+            continue;
+        if (turn->command == Command::Read)
+            ReadTurn(newRow);
+        else
+            WriteTurn(*turn, newRow);
         ReportHangUp();
     }
+}
+
+std::optional<SThread::Turn> SThread::BeginTurn()
+{
+    std::lock_guard guard(lock);
+    if (!Usable())
+        return std::nullopt;
+    ApplySettings();
+    PollLines();
+    std::lock_guard commandGuard(commandLock);
+    return Turn{command, sends};
 }
 
 // Under the lock. A failed reading (-1) is compared like any other value.
@@ -177,31 +228,84 @@ void SThread::PollLines()
     notifier->OnLineStatus(lines);
 }
 
-std::optional<int> SThread::PollRead(bool& newRow)
+void SThread::ApplySettings()
+{
+    std::optional<int> rate, lines;
+    {
+        std::lock_guard guard(commandLock);
+        rate = std::exchange(pendingRate, std::nullopt);
+        lines = std::exchange(pendingLines, std::nullopt);
+    }
+    if (rate) {
+        const int result = IsStandardBaud(*rate) ? port->SetStandardBaud(*rate) : port->SetAnyBaud(*rate);
+        if (result < 0)
+            notifier->Post(&Notifier::OnBaudRateRefused, *rate, port->Settings().baud);
+    }
+    if (lines)
+        DriveLines(*lines);
+}
+
+void SThread::DriveLines(int lines)
+{
+    for (int line : {LineFlags::Dtr, LineFlags::Rts}) {
+        if (lines & line)
+            port->RaiseLines(line);
+        else
+            port->LowerLines(line);
+    }
+}
+
+std::optional<SThread::PolledRead> SThread::PollRead(bool& newRow)
 {
     std::lock_guard guard(lock);
     if (!Usable())
         return std::nullopt;
     NoteReopen(newRow);
-    int n = port->ReadTimed(readBuffer.data(), ReadBufferSize, readTimeout);
+    ApplySettings();
+    PolledRead read;
+    read.quietMs = port->QuietTimeMs(readTimeout);
+    read.count = port->ReadTimed(readBuffer.data(), ReadBufferSize, readTimeout, &read.firstTick);
     NoteHangUp();
-    return n;
+    return read;
 }
 
-// A failed read counts as a quiet read. Bytes read before the device went are posted, and
-// its row ends: whatever comes after a reopen is another burst.
-SThread::ReadResult SThread::ReadAndPost(bool& newRow)
+// Bytes are posted with the tick at which they were read. A read that found nothing ends the
+// row only once the line has been silent for the quiet time; a failed read ends it at once.
+// Bytes read before the device went are posted, and its row ends: whatever comes after a
+// reopen is another burst.
+SThread::ReadOutcome SThread::ReadAndPost(bool& newRow)
 {
-    std::optional<int> n = PollRead(newRow);
-    if (!n)
-        return ReadResult::Closed;
-    if (*n > 0)
-        PostReceive(std::string(readBuffer.data(), static_cast<std::size_t>(*n)), Tick(), newRow);
-    if (*n == 0 || hungUp)
+    std::optional<PolledRead> read = PollRead(newRow);
+    if (!read)
+        return {ReadResult::Closed};
+    const uint32_t now = Tick();
+    if (read->count > 0) {
+        PostReceive(std::string(readBuffer.data(), static_cast<std::size_t>(read->count)), read->firstTick, newRow);
+        lastInputTick = now;
+    }
+    if (hungUp) {
         newRow = true;
-    if (hungUp)
-        return ReadResult::Closed;
-    return *n > 0 ? ReadResult::Delivered : ReadResult::Quiet;
+        return {ReadResult::Closed};
+    }
+    if (read->count > 0)
+        return {ReadResult::Delivered};
+    const uint32_t silence = platform::TicksBetween(lastInputTick, now);
+    if (newRow || read->count < 0 || silence >= static_cast<uint32_t>(read->quietMs)) {
+        newRow = true;
+        return {ReadResult::Quiet};
+    }
+    return {ReadResult::Silent, read->quietMs - static_cast<int>(silence)};
+}
+
+// Plain reading: on a quiet line the worker waits on the device until bytes or a command come,
+// at most QuietPauseMs, so that the input lines are still polled now and then.
+void SThread::ReadTurn(bool& newRow)
+{
+    const ReadOutcome read = ReadAndPost(newRow);
+    if (read.result == ReadResult::Quiet)
+        IdleWait(QuietPauseMs);
+    else if (read.result == ReadResult::Silent)
+        IdleWait(read.silenceLeftMs);
 }
 
 // The reads before a close need not have been quiet, yet what is read after the device was
@@ -248,27 +352,41 @@ std::string SThread::DrainInput()
     return waiting;
 }
 
-std::optional<SThread::WriteStep> SThread::WriteData(Command current, bool& newRow)
+std::optional<SThread::WriteStep> SThread::WriteData(const Turn& turn, bool& newRow)
 {
     std::lock_guard guard(lock);
-    // A command handed over since the turn took its command replaces it; the next turn runs it.
-    if (!Usable() || command != current)
+    if (!Usable())
         return std::nullopt;
-    NoteReopen(newRow);
     WriteStep step;
-    step.period = period;
-    step.send = sends;
+    std::string block;
+    {
+        std::lock_guard commandGuard(commandLock);
+        // A command handed over since the turn took its command replaces it; the next turn
+        // runs it. A closing under way lets no write start.
+        if (!open || stop || command != turn.command || sends != turn.send)
+            return std::nullopt;
+        block = data;
+        step.period = period;
+        step.send = sends;
+        if (turn.command == Command::SendOnce)
+            command = Command::Read;  // a send handed over during the write stays in force
+        // Cuts asked for so far met earlier writes; from here on a cut meets this one.
+        if (cutsServed != cutsAsked) {
+            cutsServed = cutsAsked;
+            port->ResumeIo();
+        }
+    }
+    NoteReopen(newRow);
     step.closings = closings;
     // What arrived before the write is posted before the sent row.
     step.waiting = DrainInput();
     step.waitingTick = Tick();
-    int length = LengthOf(data);
-    int written = port->WriteTimed(data.data(), length, WriteTimeoutMs(length));
-    if (current == Command::SendOnce)
-        command = Command::Read;
+    const int length = LengthOf(block);
+    const int written = port->WriteTimed(block.data(), length, WriteTimeoutMs(length));
     if (written > 0)
-        step.sent = data.substr(0, static_cast<std::size_t>(written));
+        step.sent = block.substr(0, static_cast<std::size_t>(written));
     NoteHangUp();
+    ApplySettings();  // a rate or line change handed over during the write
     return step;
 }
 
@@ -289,38 +407,39 @@ void SThread::PostReceive(std::string bytes, uint32_t tick, bool& newRow)
 
 // A single send writes once and reports that it is done; a repeated send writes, then reads
 // as plain reading does until the period has passed since the write began.
-void SThread::WriteTurn(Command current, bool& newRow)
+void SThread::WriteTurn(const Turn& turn, bool& newRow)
 {
     const uint32_t start = Tick();
-    std::optional<WriteStep> step = WriteData(current, newRow);
+    std::optional<WriteStep> step = WriteData(turn, newRow);
     if (!step)
         return;
     const int periodMs = step->period;
     PostWriteStep(*step, newRow);
-    if (current == Command::SendOnce)
+    if (turn.command == Command::SendOnce)
         notifier->Post(&Notifier::OnSendDone, step->send);
     else
         FinishPeriod(start, periodMs, step->closings, newRow);
 }
 
-// Replies get rows with the time they came: the period is spent in poll reads, with the quiet
-// pause after each quiet read, cut short where the period ends. Ends early only when the thread
-// is to stop or the device has been closed (which ended the send) or has gone; a Stop takes
-// effect when the period has passed.
+// Replies get rows with the time they came: the period is spent in poll reads and waits on the
+// device as in plain reading, cut short where the period ends. A command does not end the
+// period (a Stop takes effect when it has passed); only the thread's end, a close (which ended
+// the send) or a device gone do.
 void SThread::FinishPeriod(uint32_t start, int periodMs, unsigned closedBefore, bool& newRow)
 {
     auto left = [&] {
         return static_cast<int64_t>(periodMs) - static_cast<int64_t>(platform::TicksBetween(start, Tick()));
     };
     while (!stop && closings == closedBefore && left() > 0) {
-        ReadResult read = ReadAndPost(newRow);
-        if (read == ReadResult::Closed)
+        const ReadOutcome read = ReadAndPost(newRow);
+        if (read.result == ReadResult::Closed)
             return;
-        if (read == ReadResult::Quiet) {
-            const int64_t rest = left();
-            if (rest > 0)
-                Pause(static_cast<int>(std::min<int64_t>(rest, QuietPauseMs)));
-        }
+        if (read.result == ReadResult::Delivered)
+            continue;
+        const int64_t rest = left();
+        const int wait = read.result == ReadResult::Quiet ? QuietPauseMs : read.silenceLeftMs;
+        if (rest > 0)
+            IdleWait(static_cast<int>(std::min<int64_t>(rest, wait)));
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(SerPortDevice, BaudRateAppliesAtOnceWhenOpenAndAtTheNextOpenWhenClosed)
     EXPECT_EQ(pane().settingBaud.currentData().toInt(), 9600);
     ChooseBaud(19200);
     EXPECT_EQ(port->baud, 19200);
-    EXPECT_EQ(device->State().baudRate, 19200);
+    EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return device->State().baudRate == 19200; }));
 
     port->Close();
     ChooseBaud(57600);
@@ -127,9 +127,11 @@ TEST_F(SerPortDevice, RefusedRateKeepsAndShowsTheOldOne)
     auto port = harness.MakePort();
     Show(*port);
     ChooseBaud(19200);
+    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->State().baudRate == 19200; }));
     harness.device->FailCall(Call::SetState, 1);
     ChooseBaud(38400);
-    EXPECT_EQ(port->baud, 19200);
+    // Handed to the worker; its refusal comes back through the port's queue.
+    EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return port->baud == 19200; }));
     EXPECT_EQ(harness.device->State().baudRate, 19200);
     EXPECT_EQ(pane().settingBaud.currentData().toInt(), 19200);
 }
@@ -165,15 +167,15 @@ TEST_F(SerPortDevice, DtrAndRtsClicksDriveTheLines)
     EXPECT_TRUE(pane().stateDTR.isChecked());
     EXPECT_TRUE(pane().stateRTS.isChecked());
 
+    auto linesAre = [&](bool dtr, bool rts) {
+        return PortHarness::PumpUntil(*port, [&] { return device->Dtr() == dtr && device->Rts() == rts; });
+    };
     pane().stateDTR.click();
-    EXPECT_FALSE(device->Dtr());
-    EXPECT_TRUE(device->Rts());
+    EXPECT_TRUE(linesAre(false, true));
     pane().stateRTS.click();
-    EXPECT_FALSE(device->Dtr());
-    EXPECT_FALSE(device->Rts());
+    EXPECT_TRUE(linesAre(false, false));
     pane().stateDTR.click();
-    EXPECT_TRUE(device->Dtr());
-    EXPECT_FALSE(device->Rts());
+    EXPECT_TRUE(linesAre(true, false));
     EXPECT_EQ(port->lineBits & (LineFlags::Dtr | LineFlags::Rts), LineFlags::Dtr);
 }
 

@@ -238,12 +238,16 @@ TEST_F(SerPortSettings, LoadedRateIsAppliedToAnOpenDevice)
     EnsureOpen(*port);
     ASSERT_TRUE(LoadPort(*port, PortContent(57600, 1, 0, {}, {}, {}, {})));
     EXPECT_EQ(port->baud, 57600);
-    EXPECT_EQ(harness.device->State().baudRate, 57600);
+    EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->State().baudRate == 57600; }));
 
     // A rate the device refuses: the device keeps its rate, the port the loaded one for the
     // next open.
     harness.device->FailCall(platform::FakeCommDevice::Call::SetState);
     ASSERT_TRUE(LoadPort(*port, PortContent(4800, 1, 0, {}, {}, {}, {})));
+    const int refusals = harness.device->CallCount(platform::FakeCommDevice::Call::SetState);
+    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] {
+        return harness.device->CallCount(platform::FakeCommDevice::Call::SetState) > refusals && port->Count() == 0;
+    }));
     EXPECT_EQ(port->baud, 4800);
     EXPECT_EQ(harness.device->State().baudRate, 57600);
 }

@@ -8,8 +8,10 @@
 #include "monitor/log/Logger.h"
 #include "monitor/text/ProgramTexts.h"
 #include "monitor/traffic/TrafficText.h"
+#include "platform/TickCount.h"
 #include "tests/support/gui/PortHarness.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/NamedCase.h"
 
 #include <QCoreApplication>
@@ -358,16 +360,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, FrameBehindJunk, ::testing::ValuesIn(JunkCases), 
 TEST_F(SerPortTraffic, DelayedAnswerIsSentWhenTheDelayEnds)
 {
     UseAnswer("frame", "\"AB\" byte", "port_test_count", 30);
-    port->OnReceive("AB\x05", tick, true);
+    port->OnReceive("AB\x05", platform::TickCount(), true);
     EXPECT_EQ(answersComposed, 0);
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [] { return answersComposed == 1; }));
     EXPECT_EQ(port->output, "!");
 }
 
+// The delay counts from the arrival of the bytes, not from when the window ran their notice:
+// bytes that waited longer than the delay are answered at once.
+TEST_F(SerPortTraffic, AnswerDelayCountsFromTheArrivalOfTheBytes)
+{
+    UseAnswer("frame", "\"AB\" byte", "port_test_count", 300);
+    port->OnReceive("AB\x05", platform::TickCount() - 400, true);
+    EXPECT_EQ(answersComposed, 1);
+}
+
 TEST_F(SerPortTraffic, DelayedAnswerOfAClosedTabIsDropped)
 {
     UseAnswer("frame", "\"AB\" byte", "port_test_count", 20);
-    port->OnReceive("AB\x05", tick, true);
+    port->OnReceive("AB\x05", platform::TickCount(), true);
     port.reset();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(120);
     while (std::chrono::steady_clock::now() < end) {
@@ -391,6 +402,16 @@ TEST_F(SerPortTraffic, ClosingTheTabLogsEveryRowAndWhatWasStillQueued)
     EXPECT_NE(text.find("pending"), std::string::npos) << text;
     EXPECT_NE(text.find("frame :  5"), std::string::npos) << text;  // decoded...
     EXPECT_EQ(answersComposed, 0);                                  // ...but not answered
+}
+
+// The worker's notice wakes the GUI thread: it runs as soon as the event loop does, without the
+// main window's timer (which this test has not got).
+TEST_F(SerPortTraffic, NoticeIntoAnEmptyQueueRunsWithoutWaitingForTheTimer)
+{
+    port->Post(&SThread::Notifier::OnReceive, std::string("woken"), platform::TickCount(), true);
+    EXPECT_TRUE(test::WaitUntil([&] { return !port->rows.empty(); }, test::GenerousWait,
+                                [] { QCoreApplication::processEvents(); }));
+    EXPECT_EQ(Last().data, "woken");
 }
 
 TEST_F(SerPortTraffic, WorkerBurstBecomesADecodedRow)

@@ -119,5 +119,21 @@ TEST(CallbackQueue, EachQueueRunsOnlyTheCallsPostedToIt)
     EXPECT_EQ(second.ran, std::vector<int>{2});
 }
 
+// A consumer that is not waiting on the queue is woken by the post that finds it empty, once:
+// the posts behind it wait for that consumer's run.
+TEST(CallbackQueue, PostIntoAnEmptyQueueWakesTheConsumerOnce)
+{
+    RecordingQueue queue;
+    int wakes = 0;
+    queue.SetWakeConsumer([&] { ++wakes; });
+    for (int value : {1, 2, 3})
+        queue.Post(&RecordingQueue::Note, value);
+    EXPECT_EQ(wakes, 1);
+    queue.ProcessAll();
+    queue.Post(&RecordingQueue::Note, 4);
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(queue.ran, (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace baudrill

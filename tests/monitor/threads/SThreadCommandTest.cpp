@@ -67,7 +67,7 @@ TEST_P(WorkerRepeatPeriod, RepliesArePostedWhenTheyComeInRowsOfTheirOwn)
     const bool stop = GetParam().stop;
     Open();
     worker->SendRepeat(3000, "q");
-    clock.ReleaseFor(150);
+    clock.ReleaseFor(60);
     ASSERT_TRUE(clock.WaitForHeldSleeper());  // in the first period, pausing after a quiet read
     ASSERT_EQ(port->WriteTicks().size(), 1u);
     const uint32_t written = port->WriteTicks()[0];
@@ -164,7 +164,7 @@ TEST_P(WorkerHeldWrite, IsFreedAtOnceAndReportsWhatWasSent)
         device->ReleaseWrites();
         FAIL() << "the held write kept the worker's lock";
     }
-    EXPECT_FALSE(device->WriteIsHeld());
+    EXPECT_TRUE(notifier.RunUntil([&] { return !device->WriteIsHeld(); }));
     ASSERT_TRUE(notifier.RunUntil([&] { return notifier.Of(Notice::SendDone).size() == GetParam().sendDones; }));
     std::vector<Notice> sent = notifier.Of(Notice::Sent);
     ASSERT_EQ(sent.size(), 1u);

@@ -237,15 +237,15 @@ TEST_F(WorkerTest, InputLinesAreReportedOncePerChange)
     EXPECT_EQ(notifier.Lines(), (std::vector<int>{LineFlags::Cts, LineFlags::Cts | LineFlags::Dsr}));
 }
 
-// An idle worker makes one poll read and one 50 ms pause per turn, and polls the lines once a
-// turn.
-TEST_F(WorkerTest, IdleWorkerPausesAfterEveryQuietRead)
+// An idle worker makes one poll read and one 50 ms wait on the device per turn, and polls the
+// lines once a turn. (Opening woke its first wait.)
+TEST_F(WorkerTest, IdleWorkerWaitsAfterEveryQuietRead)
 {
     OpenAndRun();
     LetTimePass(1000);
     std::vector<uint32_t> polls = port->LinePollTicks();
     ASSERT_GE(polls.size(), 10u);
-    for (std::size_t i = 1; i < polls.size(); ++i)
+    for (std::size_t i = 2; i < polls.size(); ++i)
         EXPECT_EQ(polls[i] - polls[i - 1], 4u + 50u);
 }
 
@@ -287,6 +287,7 @@ TEST_P(WorkerRate, GoesThroughTheStandardOrTheAnyRateCall)
     OpenAndRun();
     EXPECT_EQ(SThread::IsStandardBaud(c.rate), c.standard);
     EXPECT_EQ(worker->SetBaudRate(c.rate), 0);
+    ASSERT_TRUE(notifier.RunUntil([&] { return port->StandardRates().size() + port->AnyRates().size() == 1; }));
     EXPECT_EQ(port->StandardRates(), c.standard ? std::vector<int>{c.rate} : std::vector<int>{});
     EXPECT_EQ(port->AnyRates(), c.standard ? std::vector<int>{} : std::vector<int>{c.rate});
     EXPECT_EQ(device->State().baudRate, c.rate);
@@ -300,12 +301,21 @@ INSTANTIATE_TEST_SUITE_P(Table, WorkerRate,
                                            RateCase{"Any230400", 230400, false}, RateCase{"Any250000", 250000, false}),
                          test::CaseName<RateCase>);
 
+// The rate is handed over at once; the device's refusal is posted back with the rate that
+// stays in force.
 TEST_F(WorkerTest, RefusedRateIsReported)
 {
     OpenAndRun();
-    EXPECT_EQ(worker->SetBaudRate(0), -1);
+    EXPECT_EQ(worker->SetBaudRate(0), 0);
+    ASSERT_TRUE(notifier.RunUntil([&] { return notifier.Of(Notice::RateRefused).size() == 1; }));
     device->FailCall(Call::SetState, 1);
-    EXPECT_EQ(worker->SetBaudRate(57600), -1);
+    EXPECT_EQ(worker->SetBaudRate(57600), 0);
+    ASSERT_TRUE(notifier.RunUntil([&] { return notifier.Of(Notice::RateRefused).size() == 2; }));
+    std::vector<Notice> refused = notifier.Of(Notice::RateRefused);
+    EXPECT_EQ(refused[0].rate, 0);
+    EXPECT_EQ(refused[1].rate, 57600);
+    EXPECT_EQ(refused[1].rateInForce, SerialSettings{}.baud);
+    EXPECT_EQ(device->State().baudRate, SerialSettings{}.baud);
 }
 
 struct LineCase : test::NamedCase {
@@ -321,11 +331,9 @@ TEST_P(WorkerLines, DriveDtrAndRtsToTheWantedState)
     const LineCase& c = GetParam();
     OpenAndRun();
     worker->SetLineState(c.lines);
-    EXPECT_EQ(device->Dtr(), c.dtr);
-    EXPECT_EQ(device->Rts(), c.rts);
+    EXPECT_TRUE(notifier.RunUntil([&] { return device->Dtr() == c.dtr && device->Rts() == c.rts; }));
     worker->SetLineState(c.lines ^ (LineFlags::Dtr | LineFlags::Rts));
-    EXPECT_EQ(device->Dtr(), !c.dtr);
-    EXPECT_EQ(device->Rts(), !c.rts);
+    EXPECT_TRUE(notifier.RunUntil([&] { return device->Dtr() != c.dtr && device->Rts() != c.rts; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WorkerLines,

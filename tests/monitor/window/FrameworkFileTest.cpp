@@ -84,7 +84,7 @@ TEST_P(FrameworkFile, LoadsIntoTheProgramAndIsStoredBackInTheSameLayout)
     EXPECT_EQ(window->ports.GetKey(0), pty.SlavePath());
     EXPECT_EQ(port.state, SerPort::StateOpen);
     EXPECT_EQ(port.baud, 57600);
-    EXPECT_EQ(LineSpeed(pty), 57600u);
+    EXPECT_TRUE(LineSpeedBecomes(pty, 57600u));
     EXPECT_EQ(window->SelectedPort(), &port);
 
     ASSERT_TRUE(StoreSettingsFile(*window, path));

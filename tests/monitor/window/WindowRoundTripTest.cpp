@@ -192,7 +192,7 @@ TEST_F(WindowRoundTrip, StoreThenLoadGivesTheSameWindow)
         EXPECT_EQ(port.active, i == 1);
     }
     // The open port's loaded rate is on the line and shown.
-    EXPECT_EQ(LineSpeed(pty), 57600u);
+    EXPECT_TRUE(LineSpeedBecomes(pty, 57600u));
     EXPECT_EQ(window->settingsGroup.settingBaud.currentData().toInt(), 57600);
 }
 

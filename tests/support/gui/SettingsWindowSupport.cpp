@@ -1,4 +1,5 @@
 #include "tests/support/gui/SettingsWindowSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <stdlib.h>
 
@@ -13,6 +14,11 @@ unsigned LineSpeed(const test::PtyPair& pty)
 {
     platform::TermiosImage t{};
     return platform::ReadTermios(pty.MasterFd(), t) ? t.ospeed : 0;
+}
+
+bool LineSpeedBecomes(const test::PtyPair& pty, unsigned speed)
+{
+    return test::WaitUntil([&] { return LineSpeed(pty) == speed; });
 }
 
 TemporaryDataHome::TemporaryDataHome()

@@ -15,6 +15,9 @@ namespace baudrill::test {
 // The rate the pseudo terminal's line is set to now (both ends share one setting); 0 when it
 // cannot be read.
 unsigned LineSpeed(const test::PtyPair& pty);
+// Whether the line reaches `speed` within the generous wait: the port's worker applies a rate
+// on its own thread.
+bool LineSpeedBecomes(const test::PtyPair& pty, unsigned speed);
 
 // Points XDG_DATA_HOME, where the protocol editor and the log writer look, at a temporary
 // folder for the object's life.

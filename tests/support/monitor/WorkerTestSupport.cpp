@@ -248,6 +248,11 @@ void RecordingNotifier::OnSendDone(unsigned send) { notices.push_back({Notice::S
 
 void RecordingNotifier::OnHangUp() { notices.push_back({Notice::HangUp, {}, 0, false}); }
 
+void RecordingNotifier::OnBaudRateRefused(int rate, int rateInForce)
+{
+    notices.push_back({Notice::RateRefused, {}, 0, false, 0, rate, rateInForce});
+}
+
 bool RecordingNotifier::RunUntil(const std::function<bool()>& done)
 {
     return test::WaitUntil(done, RealTimeLimit, [this] { ProcessAll(); });

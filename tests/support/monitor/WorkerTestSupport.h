@@ -114,12 +114,14 @@ int OpenForWorker(SThread& worker, SerialPort& port, SerialSettings settings = {
 void CloseForWorker(SThread& worker, SerialPort& port);
 
 struct Notice {
-    enum Kind { Receive, Sent, SendDone, HangUp };
+    enum Kind { Receive, Sent, SendDone, HangUp, RateRefused };
     Kind kind;
     std::string bytes;
     uint32_t tick = 0;
     bool flag = false;  // newRow of Receive
     unsigned send = 0;  // the send that a SendDone ends
+    int rate = 0;       // RateRefused: the rate refused
+    int rateInForce = 0;
 };
 
 // A port's side of the worker: the posted notices as the GUI thread would run them, and the
@@ -131,6 +133,7 @@ public:
     void OnLineStatus(int lines) override;
     void OnSendDone(unsigned send) override;
     void OnHangUp() override;
+    void OnBaudRateRefused(int rate, int rateInForce) override;
 
     // Runs what was posted until `done` holds; false after 10 s of real time.
     bool RunUntil(const std::function<bool()>& done);
