@@ -287,7 +287,9 @@ TEST_P(WorkerRate, GoesThroughTheStandardOrTheAnyRateCall)
     OpenAndRun();
     EXPECT_EQ(SThread::IsStandardBaud(c.rate), c.standard);
     EXPECT_EQ(worker->SetBaudRate(c.rate), 0);
-    ASSERT_TRUE(notifier.RunUntil([&] { return port->StandardRates().size() + port->AnyRates().size() == 1; }));
+    ASSERT_TRUE(notifier.RunUntil([&] {
+        return port->StandardRates().size() + port->AnyRates().size() == 1 && device->State().baudRate == c.rate;
+    }));
     EXPECT_EQ(port->StandardRates(), c.standard ? std::vector<int>{c.rate} : std::vector<int>{});
     EXPECT_EQ(port->AnyRates(), c.standard ? std::vector<int>{} : std::vector<int>{c.rate});
     EXPECT_EQ(device->State().baudRate, c.rate);
