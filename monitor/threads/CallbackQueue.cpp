@@ -35,20 +35,23 @@ bool CallbackQueue::RequestQuit()
         quit = true;
         if (!elements.empty())
             return true;
+        wakeUp->number = ++posted;
         elements.push_back(std::move(wakeUp));
     }
     ready.Release();
     return true;
 }
 
-void CallbackQueue::Append(std::unique_ptr<Element> element)
+uint64_t CallbackQueue::Append(std::unique_ptr<Element> element)
 {
     std::unique_ptr<Element> dropped;  // deleted after the lock is left
     bool grown = true;
     bool wasEmpty;
+    uint64_t number;
     {
         std::lock_guard guard(lock);
         wasEmpty = elements.empty();
+        number = element->number = ++posted;
         if (elements.size() >= static_cast<std::size_t>(maxCount)) {
             dropped = std::move(elements.front());
             elements.pop_front();
@@ -60,6 +63,15 @@ void CallbackQueue::Append(std::unique_ptr<Element> element)
         ready.Release();
     if (wasEmpty && wakeConsumer)
         wakeConsumer();
+    return number;
+}
+
+// The numbers of the queued calls run without a gap from the oldest to the newest: calls leave
+// only at the front.
+bool CallbackQueue::IsQueued(uint64_t number) const
+{
+    std::lock_guard guard(lock);
+    return !elements.empty() && elements.front()->number <= number && number <= elements.back()->number;
 }
 
 bool CallbackQueue::ProcessOne()

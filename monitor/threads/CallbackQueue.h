@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,6 +30,10 @@ public:
     public:
         virtual ~Element();
         virtual void Execute() = 0;  // runs once
+
+    private:
+        friend class CallbackQueue;
+        uint64_t number = 0;  // given when queued: the queue's calls count up from 1
     };
 
     // A call of `member` on `target` with copies of its arguments, taken when it is posted.
@@ -48,6 +53,8 @@ public:
         {
             std::apply([this](auto&... a) { (target->*member)(std::move(a)...); }, arguments);
         }
+
+        std::tuple<std::decay_t<Params>...>& Arguments() { return arguments; }
 
     private:
         T* target;
@@ -69,15 +76,33 @@ public:
 
     // Queues a call of `member` on this queue object, viewed as the member's class T (a port's
     // queue is its notifier, the log writer's queue is the Logger). Any thread may post.
+    // Returns the call's number, by which its poster may still change it while it is queued.
     template <class T, class... Params, class... Args>
-    void Post(void (T::*member)(Params...), Args&&... args)
+    uint64_t Post(void (T::*member)(Params...), Args&&... args)
     {
         static_assert(std::is_base_of_v<CallbackQueue, T>, "the target is the queue itself");
         static_assert(sizeof...(Params) == sizeof...(Args), "one argument for each parameter");
         assert(dynamic_cast<T*>(this) != nullptr);
-        Append(
+        return Append(
             std::make_unique<BoundElement<T, Params...>>(static_cast<T*>(this), member, std::forward<Args>(args)...));
     }
+
+    // When the newest queued call is the one numbered `number`, which its poster made with
+    // `member`, runs `update` on its stored arguments (under the lock: it may only change them)
+    // and returns true; false when that call has been taken, dropped or posted behind. So a
+    // producer can add to the call it posted last instead of posting another.
+    template <class T, class... Params, class Update>
+    bool UpdateNewest(uint64_t number, void (T::*member)(Params...), Update&& update)
+    {
+        (void)member;  // names the element's type
+        std::lock_guard guard(lock);
+        if (elements.empty() || elements.back()->number != number)
+            return false;
+        update(static_cast<BoundElement<T, Params...>&>(*elements.back()).Arguments());
+        return true;
+    }
+    // Whether the call numbered `number` is still queued.
+    bool IsQueued(uint64_t number) const;
 
     // A consumer that is not waiting on `ready` (the GUI thread) can be woken: `wake` runs on
     // the posting thread, outside the lock, after a post that found the queue empty. Set it
@@ -108,11 +133,12 @@ protected:
 
 private:
     void NoOp();
-    // Appends under the lock, dropping the oldest call of a full queue.
-    void Append(std::unique_ptr<Element> element);
+    // Appends under the lock, dropping the oldest call of a full queue; returns its number.
+    uint64_t Append(std::unique_ptr<Element> element);
 
     std::function<void()> wakeConsumer;
     std::deque<std::unique_ptr<Element>> elements;
+    uint64_t posted = 0;  // the number of the call queued last
     mutable std::mutex lock;
     std::atomic<bool> quit{false};
     const int maxCount;

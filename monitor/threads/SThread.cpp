@@ -399,10 +399,27 @@ void SThread::PostWriteStep(WriteStep& step, bool& newRow)
     newRow = true;
 }
 
+// Bytes of the row whose notice is still queued join that notice, so however fast the line is,
+// received bytes take one place in the queue and its bound never drops them. When the GUI
+// thread falls that far behind, the worker waits for it: the driver holds what comes meanwhile,
+// as it does for any slow reader.
 void SThread::PostReceive(std::string bytes, uint32_t tick, bool& newRow)
 {
-    notifier->Post(&Notifier::OnReceive, std::move(bytes), tick, newRow);
+    std::size_t waiting = 0;
+    const bool joined = !newRow && queuedReceive != 0 &&
+                        notifier->UpdateNewest(queuedReceive, &Notifier::OnReceive, [&](auto& arguments) {
+                            std::string& queued = std::get<0>(arguments);
+                            queued += bytes;
+                            waiting = queued.size();
+                        });
+    if (!joined)
+        queuedReceive = notifier->Post(&Notifier::OnReceive, std::move(bytes), tick, newRow);
     newRow = false;
+    if (waiting < MaxQueuedReceiveBytes)
+        return;
+    platform::Clock& clock = port->GetClock();
+    while (!stop && notifier->IsQueued(queuedReceive))
+        clock.Sleep(1);
 }
 
 // A single send writes once and reports that it is done; a repeated send writes, then reads

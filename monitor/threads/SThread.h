@@ -61,6 +61,9 @@ public:
     static constexpr int MinWriteTimeoutMs = 300;
     // The longest wait on a quiet line between two polls of the input lines.
     static constexpr int QuietPauseMs = 50;
+    // Received bytes that may wait in one queued notice before the worker waits for the GUI
+    // thread to take it.
+    static constexpr std::size_t MaxQueuedReceiveBytes = std::size_t{8} << 20;
 
     // Starts the thread at once; it idles until the owner marks the device open. Each poll read
     // lasts `readTimeoutMs`, which is also the shortest silence that ends a row.
@@ -205,6 +208,7 @@ private:
     std::atomic<bool> hungUp{false};
     bool hangUpToReport = false;  // worker thread only
     uint32_t lastInputTick = 0;   // worker thread only: when the last bytes were read
+    uint64_t queuedReceive = 0;   // worker thread only: the number of its last receive notice
     std::array<char, ReadBufferSize> readBuffer{};
     int lastLines = -1;
     std::thread thread;  // last, so it starts with every other member ready

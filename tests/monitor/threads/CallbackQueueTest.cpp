@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "monitor/threads/CallbackQueue.h"
@@ -117,6 +118,24 @@ TEST(CallbackQueue, EachQueueRunsOnlyTheCallsPostedToIt)
     EXPECT_TRUE(first.ran.empty());
     second.ProcessAll();
     EXPECT_EQ(second.ran, std::vector<int>{2});
+}
+
+// A producer adds to the call it posted last while that call is the newest still queued; once
+// another call stands behind it, or it has been taken, it posts anew.
+TEST(CallbackQueue, NewestCallCanBeChangedUntilTakenOrPassed)
+{
+    RecordingQueue queue;
+    const auto addOne = [](auto& arguments) { ++std::get<0>(arguments); };
+    const uint64_t first = queue.Post(&RecordingQueue::Note, 10);
+    EXPECT_TRUE(queue.UpdateNewest(first, &RecordingQueue::Note, addOne));
+    EXPECT_TRUE(queue.IsQueued(first));
+    const uint64_t second = queue.Post(&RecordingQueue::Note, 20);
+    EXPECT_FALSE(queue.UpdateNewest(first, &RecordingQueue::Note, addOne));
+    EXPECT_TRUE(queue.UpdateNewest(second, &RecordingQueue::Note, addOne));
+    queue.ProcessAll();
+    EXPECT_FALSE(queue.IsQueued(second));
+    EXPECT_FALSE(queue.UpdateNewest(second, &RecordingQueue::Note, addOne));
+    EXPECT_EQ(queue.ran, (std::vector<int>{11, 21}));
 }
 
 // A consumer that is not waiting on the queue is woken by the post that finds it empty, once:

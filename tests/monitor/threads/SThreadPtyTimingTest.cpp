@@ -104,7 +104,8 @@ TEST(SThreadPtyTiming, SlowLineFrameDeliveredByteAfterByteIsOneRow)
         }
     });
     peer.join();
-    ASSERT_TRUE(line.RunUntil([&] { return line.notifier.Rows().size() == Frames && line.notifier.Rows().back() == frame; }));
+    ASSERT_TRUE(
+        line.RunUntil([&] { return line.notifier.Rows().size() == Frames && line.notifier.Rows().back() == frame; }));
     for (const std::string& row : line.notifier.Rows())
         EXPECT_EQ(row, frame);
 }

@@ -12,6 +12,7 @@
 #include "serial/LineFlags.h"
 #include "tests/support/monitor/WorkerTestSupport.h"
 #include "tests/support/NamedCase.h"
+#include "tests/support/WaitUntil.h"
 
 namespace baudrill {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(WorkerTest, RowStartsAfterAQuietReadAndAfterAWriteNeverInsideABurst)
     ASSERT_TRUE(notifier.RunUntil([&] { return notifier.Received() == burst + "xyz" + "after"; }));
 
     std::vector<Notice> received = notifier.Of(Notice::Receive);
-    ASSERT_GE(received.size(), 4u);  // the burst took several reads
+    ASSERT_GE(received.size(), 3u);  // reads of the burst may share a notice while it is queued
     const std::size_t burstReads = received.size() - 2;
     EXPECT_TRUE(received[0].flag);
     for (std::size_t i = 1; i < burstReads; ++i)
@@ -69,6 +70,42 @@ TEST_F(WorkerTest, RowStartsAfterAQuietReadAndAfterAWriteNeverInsideABurst)
     EXPECT_GE(received[0].tick, 300u);  // stamped after the read
     EXPECT_EQ(notifier.notices.size(), received.size() + 2);
     EXPECT_EQ(notifier.notices[received.size() - 1].kind, Notice::Sent);
+}
+
+// While the GUI thread does not run the queue, the reads of one row join the notice that waits
+// there: the queue holds one call however many reads there were, and no byte is lost.
+TEST_F(WorkerTest, ReadsOfOneRowJoinTheirQueuedNotice)
+{
+    Open();
+    std::string input;
+    for (uint32_t ms = 0; ms < 500; ++ms) {
+        input.push_back(static_cast<char>('a' + ms % 26));
+        device->AddInput(input.substr(ms, 1), ms);
+    }
+    clock.Release();
+    ASSERT_TRUE(clock.WaitForTimeToPass(700));
+    EXPECT_EQ(notifier.Count(), 1);
+    notifier.ProcessAll();
+    EXPECT_EQ(notifier.Received(), input);
+    ASSERT_EQ(notifier.Of(Notice::Receive).size(), 1u);
+    EXPECT_TRUE(notifier.Of(Notice::Receive)[0].flag);
+}
+
+// A GUI thread that falls far behind slows the reading: once a queued notice holds the most it
+// may, the worker leaves the rest in the driver until the notice has been taken.
+TEST_F(WorkerTest, WorkerWaitsForTheGuiThreadWhenItsNoticeIsFull)
+{
+    Open();
+    const std::string input = Block(static_cast<int>(SThread::MaxQueuedReceiveBytes) + 4 * SThread::ReadBufferSize);
+    device->AddInput(input);
+    clock.Release();
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return device->InputWaiting() < static_cast<int>(input.size()) - SThread::ReadBufferSize; }));
+    ASSERT_TRUE(clock.WaitForTimeToPass(200));
+    EXPECT_EQ(notifier.Count(), 1);
+    EXPECT_GT(device->InputWaiting(), 0);  // left in the driver
+    ASSERT_TRUE(notifier.RunUntil([&] { return notifier.Received().size() == input.size(); }));
+    EXPECT_EQ(notifier.Received(), input);
 }
 
 // Bytes keep coming while the device is closed and opened again, so no read is quiet; yet what
