@@ -85,8 +85,10 @@ bool IOBase::WaitWritable(int)
 // `firstTick` gets the tick taken just before the first step that moved bytes: taken before the
 // step, so that a step that completes the transfer ends the loop without another look at the
 // clock.
+// With `gather`, a step that moved some bytes is followed by a sleep for the rest of the time and
+// one more step, instead of a wait on the device for each piece that comes.
 template <typename Step, typename Wait>
-int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick)
+int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick, bool gather)
 {
     const bool bounded = timeoutMs >= 0;
     const uint32_t deadline = clock.Tick() + static_cast<uint32_t>(std::max(timeoutMs, 1));
@@ -114,6 +116,8 @@ int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t*
             break;
         if (n > 0) {
             waited = false;
+            if (gather && bounded)
+                PreciseSleep(timeLeft(), clock);
             continue;
         }
         // A device that ends its wait and then moves nothing is not waited on again at once: a
@@ -136,6 +140,15 @@ int IOBase::ReadTimed(char* buffer, int length, int timeoutMs, uint32_t* firstTi
     return TimedLoop(
         length, timeoutMs, [&](int done) { return Read(buffer + done, length - done); },
         [&](int ms) { return WaitReadable(ms); }, firstTick);
+}
+
+int IOBase::ReadWindow(char* buffer, int length, int windowMs, uint32_t* firstTick)
+{
+    if (!buffer || length <= 0)
+        return 0;
+    return TimedLoop(
+        length, std::max(windowMs, 0), [&](int done) { return Read(buffer + done, length - done); },
+        [&](int ms) { return WaitReadable(ms); }, firstTick, true);
 }
 
 int IOBase::WriteTimed(const char* data, int length, int timeoutMs)

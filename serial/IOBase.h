@@ -45,6 +45,11 @@ public:
     // 1, -1 or any negative never) or Read fails; returns the bytes read. When bytes came and
     // `firstTick` is given, it receives the tick count at which the first of them were read.
     int ReadTimed(char* buffer, int length, int timeoutMs, uint32_t* firstTick = nullptr);
+    // As ReadTimed with a time-out of `windowMs` (at least 1), but for a reader that polls in
+    // short windows: once some bytes have come it sleeps out the window and takes the rest in one
+    // read, rather than waking for every piece the line delivers. It still returns at once when
+    // `length` bytes are in.
+    int ReadWindow(char* buffer, int length, int windowMs, uint32_t* firstTick = nullptr);
     // Discards unsent output (also for length 0), then writes until all is written, the
     // time-out has passed or Write fails; returns the bytes written.
     int WriteTimed(const char* data, int length, int timeoutMs);
@@ -54,7 +59,7 @@ public:
 
 private:
     template <typename Step, typename Wait>
-    int TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick = nullptr);
+    int TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick = nullptr, bool gather = false);
 
     std::unique_ptr<fifo> putBack;
     platform::Clock& clock;

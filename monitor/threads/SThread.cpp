@@ -264,7 +264,7 @@ std::optional<SThread::PolledRead> SThread::PollRead(bool& newRow)
     ApplySettings();
     PolledRead read;
     read.quietMs = port->QuietTimeMs(readTimeout);
-    read.count = port->ReadTimed(readBuffer.data(), ReadBufferSize, readTimeout, &read.firstTick);
+    read.count = port->ReadWindow(readBuffer.data(), ReadBufferSize, readTimeout, &read.firstTick);
     NoteHangUp();
     return read;
 }

@@ -65,6 +65,28 @@ TEST_F(TimedTransferTest, CollectsEverythingThatArrivesWithinTheTimeout)
     EXPECT_EQ(ReadTimed(16, 4), "ef");
 }
 
+// A byte every millisecond: the window gathers them all, as the timed read does, but with one
+// read for the first, a sleep to the window's end and one read for the rest, rather than a wait
+// and a read for each.
+TEST_F(TimedTransferTest, WindowGathersWhatArrivesWithFewReads)
+{
+    for (uint32_t ms = 0; ms < 7; ++ms)
+        device->AddInput(std::string(1, static_cast<char>('a' + ms)), ms);
+    std::string buffer(16, '\0');
+    uint32_t first = 99;
+    const int n = port->ReadWindow(buffer.data(), 16, 6, &first);
+    EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(n)), "abcdefg");
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(clock.Elapsed(), 6u);
+    EXPECT_EQ(device->CallCount(Call::Read), 2);
+    EXPECT_EQ(device->CallCount(Call::WaitReadable), 0);
+    // A full buffer ends the window at once.
+    device->AddInput("xyz");
+    const uint64_t before = clock.Elapsed();
+    EXPECT_EQ(port->ReadWindow(buffer.data(), 1, 6), 1);
+    EXPECT_EQ(clock.Elapsed(), before);
+}
+
 TEST_F(TimedTransferTest, StopsAsSoonAsLengthBytesAreIn)
 {
     device->AddInput("abcdef");
