@@ -155,7 +155,7 @@ bool SerPort::Close()
 
 void SerPort::OnStatusButton()
 {
-    if (!active)
+    if (!Shown())
         return;
     if (settingsPane->statusButton.isChecked())
         Open();
@@ -195,7 +195,7 @@ void SerPort::OnBaudRateRefused(int rate, int rateInForce)
         return;
     rateChosen = 0;
     baud = rateInForce;
-    if (active && !closing)
+    if (Shown() && !closing)
         Activate();
 }
 
@@ -254,7 +254,7 @@ void SerPort::ShowSettings()
 
 void SerPort::ShowFlow()
 {
-    if (!active || state != StateClosed)
+    if (!Shown() || state != StateClosed)
         return;
     WithSettingsLayout& pane = *settingsPane;
     SetChecked(pane.flowNone, !rtsCts && !xonXoff);
@@ -264,7 +264,7 @@ void SerPort::ShowFlow()
 
 void SerPort::ShowLineStatus()
 {
-    if (!active || state != StateOpen)
+    if (!Shown() || state != StateOpen)
         return;
     WithSettingsLayout& pane = *settingsPane;
     const int bits = lineBits.load();
@@ -277,7 +277,8 @@ void SerPort::ShowLineStatus()
 }
 
 // Worker thread, inside the worker's lock: only atomics are touched here, and the display is
-// a queued call on the GUI thread.
+// a queued call on the GUI thread. A port hidden by the "+" tab still keeps the lines; they
+// are shown once its tab is selected again.
 void SerPort::OnLineStatus(int lines)
 {
     if (!active || state != StateOpen || lines == -1)
@@ -296,7 +297,7 @@ void SerPort::OnSendDone(unsigned send)
     if (send != runningSend)
         return;
     sending = false;
-    if (!active || closing)
+    if (!Shown() || closing)
         return;
     sendPane->setEnabled(true);
     ButtonOption& button = sendPane->sendButton;
@@ -310,7 +311,7 @@ void SerPort::OnHangUp()
     if (state != StateOpen || !worker->HasHungUp())
         return;
     Close();
-    if (active && !closing)
+    if (Shown() && !closing)
         Activate();
 }
 
@@ -336,6 +337,10 @@ void SerPort::Activate()
     pane.settingBaud.setEnabled(true);
     sendPane->sendButton.setEnabled(open);
     sendPane->sendButton.setText(SendCaption);
+    // A single send that began before the port was last hidden still runs: the send pane
+    // stays disabled until its end, as it was when the send started.
+    if (sending && !repeating)
+        sendPane->setEnabled(false);
 
     ShowSettings();
     BindPortHandlers(*this);

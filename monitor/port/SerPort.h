@@ -35,7 +35,7 @@ class WithSettingsLayout;
 // One port tab: the serial device, the worker that reads and writes it, the traffic log and
 // the send slots. The port is also the queue its worker posts into; the main window empties
 // it on the GUI thread. The panes and the log grid are shared by every port and owned by the
-// main window: only the shown port (`active`) binds its handlers to them and fills them.
+// main window: only the shown port (`Shown`) binds its handlers to them and fills them.
 //
 // The member code is split by concern: SerPort.cpp (device, settings pane, line display,
 // Activate), SerPortTraffic.cpp (rows, decoding, answers), SerPortGrid.cpp (log grid),
@@ -107,6 +107,9 @@ public:
     // Makes the shared controls show this port and binds its handlers to them, replacing
     // those of the port shown before.
     void Activate();
+    // This port's tab is the selected one: only then may the port enable, fill or bind the
+    // shared panes and the grid. The "+" tab keeps `active` but hides the port.
+    bool Shown() const { return active && !hidden; }
     void OnStatusButton();
     void OnBaud();
     void OnParity(int value);
@@ -183,6 +186,10 @@ public:
 
     // Fields, in the order of the design.
     std::atomic<bool> active{false};
+    // Set by the main window while its "+" tab is selected: the panes show no port then, so
+    // whatever this port does meanwhile (a send's end, a hang-up, an answer, new rows) leaves
+    // them alone. GUI thread only.
+    bool hidden = false;
     std::atomic<int> state{StateClosed};
     int mode = ModeAscii;
     std::vector<SendSlot> asciiSlots, hexSlots, protoSlots;

@@ -176,7 +176,7 @@ void SerPort::Column3Display::Paint(QPainter& painter, const QRect& cell, int ro
 
 void SerPort::RefreshGrid(bool all)
 {
-    if (!active || !grid)
+    if (!Shown() || !grid)
         return;
     // Taken before the rows change: at the top or the bottom, new rows keep the newest in view.
     const bool atEdge = AtScrollEdge(grid->scrollPosition(), grid->totalHeight(), grid->height());
@@ -221,7 +221,7 @@ void SerPort::RowHeight(int i, bool keep)
     LogLine& row = rows[static_cast<std::size_t>(i)];
     if (!keep || row.height <= 0)
         MeasureRow(row, bytesPerRow, GridLineHeight());
-    if (active && grid)
+    if (Shown() && grid)
         grid->setRowHeight(i, row.height);
 }
 

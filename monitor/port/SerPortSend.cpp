@@ -154,7 +154,7 @@ void SerPort::UpdateSend(bool loadEntry)
     else
         EncodeAscii(s.entry, s.isCR, s.isLF, output, preview);
     // The panes are shared: only the shown port fills them.
-    if (!active)
+    if (!Shown())
         return;
 
     if (mode == ModeProto) {
@@ -301,7 +301,7 @@ void SerPort::SendNow()
 {
     if (sending)
         return;
-    if (active)
+    if (Shown())
         ShowButton(sendPane->sendButton, true, StopCaption);
     StartSend();
 }
@@ -309,7 +309,7 @@ void SerPort::SendNow()
 void SerPort::StartSend()
 {
     if (state != StateOpen || output.empty()) {
-        if (active)
+        if (Shown())
             ShowButton(sendPane->sendButton, false, SendCaption);
         return;
     }
@@ -318,7 +318,7 @@ void SerPort::StartSend()
     repeating = s.isRepeat;
     if (s.isRepeat) {
         runningSend = worker->SendRepeat(s.repeatPeriod, output);
-        if (active) {
+        if (Shown()) {
             // The button stays usable: it is the Stop button now.
             ShowButton(sendPane->sendButton, true, StopCaption);
             sendPane->isRepeat.setEnabled(false);
@@ -326,7 +326,7 @@ void SerPort::StartSend()
         }
     } else {
         runningSend = worker->Send(output);
-        if (active) {
+        if (Shown()) {
             ShowButton(sendPane->sendButton, true, StopCaption);
             sendPane->setEnabled(false);  // until the send-done notification
         }
@@ -335,7 +335,7 @@ void SerPort::StartSend()
 
 void SerPort::ProtocolsChanged()
 {
-    if (!active || mode != ModeProto)
+    if (!Shown() || mode != ModeProto)
         return;
     SendSlot& s = CurrentProtoSlot();
     if (KeepProtocol(protoPane->proto, s.protoId, s.protoName))

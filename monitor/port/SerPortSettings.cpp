@@ -16,7 +16,7 @@ void SerPort::Serialize(SettingsStream& stream)
     if (!stream.IsLoading() || baud == baudBefore)
         return;
     rateChosen = 0;  // a refusal keeps the loaded rate
-    if (state == StateOpen && worker->SetBaudRate(baud) >= 0 && active)
+    if (state == StateOpen && worker->SetBaudRate(baud) >= 0 && Shown())
         ShowSettings();
 }
 

@@ -67,7 +67,7 @@ void SerPort::OnReceive(std::string bytes, uint32_t tick, bool newRow)
             }
         }
     }
-    if (active && !closing)
+    if (Shown() && !closing)
         RefreshGrid(false);
 }
 
@@ -92,7 +92,7 @@ void SerPort::OnSent(std::string bytes, uint32_t tick)
     if (!repeating)
         sending = false;
     FlushLog();
-    if (active && !closing)
+    if (Shown() && !closing)
         RefreshGrid(false);
 }
 

@@ -9,6 +9,7 @@
 
 #include "monitor/text/ProgramTexts.h"
 #include "monitor/images/IMG.h"
+#include "monitor/port/PortBindings.h"
 #include "monitor/window/DeviceEntryAction.h"
 #include "monitor/window/EventHook.h"
 #include "monitor/window/PaneSetup.h"
@@ -71,7 +72,13 @@ void MainWindow::OnMainTab()
         return;
     }
     if (cursor == mainTabs.count() - 1) {
-        // The "+" tab: no port is shown. The port shown before keeps its `active` flag.
+        // The "+" tab: no port is shown. The port shown before keeps its `active` flag, but
+        // every port is hidden, so none of them enables, fills or binds the panes meanwhile
+        // (a send's end, a hang-up, new rows), and no control reaches one.
+        for (int i = 0; i < ports.GetCount(); ++i) {
+            ports.At(i)->hidden = true;
+            ReleasePortBindings(*ports.At(i));
+        }
         EnableGroups(false);
         logGrid.WhenHeaderLayout = nullptr;
         logGrid.WhenLayout = nullptr;
@@ -89,8 +96,10 @@ void MainWindow::OnMainTab()
         setWindowTitle(QString::fromUtf8(VersionText));
         return;
     }
-    for (int i = 0; i < ports.GetCount(); ++i)
+    for (int i = 0; i < ports.GetCount(); ++i) {
         ports.At(i)->active = false;
+        ports.At(i)->hidden = false;
+    }
     const std::string name = TabValue(mainTabs, cursor);
     SerPort* port = ports.FindPtr(name);
     if (!port)
@@ -174,8 +183,10 @@ void MainWindow::AddPort(const std::string& name)
     skipTabChange = false;
     mainTabs.setCurrentIndex(portTab);  // OnMainTab shows the new port
 
-    for (int i = 0; i < ports.GetCount(); ++i)
+    for (int i = 0; i < ports.GetCount(); ++i) {
         ports.At(i)->active = false;
+        ports.At(i)->hidden = false;
+    }
     added.active = true;
     added.Activate();
 }

@@ -172,8 +172,9 @@ TEST(PlusTab, ShowsNoPortWhileThePortsKeepTheirFlags)
 
     window.mainTabs.setCurrentIndex(1);
     ExpectNoPortShown(window);
-    // Rows the port receives meanwhile still reach the grid through its flag.
+    // The port keeps its flag but is hidden: what it does meanwhile stays off the panes.
     EXPECT_TRUE(port->active);
+    EXPECT_FALSE(port->Shown());
     // Emptying the panes reached none of the port's handlers.
     EXPECT_EQ(port->asciiSlots[0].entry, "typed");
     EXPECT_EQ(port->asciiSlots[0].repeatPeriod, 100);
