@@ -63,7 +63,8 @@ void SerPort::OnReceive(std::string bytes, uint32_t tick, bool newRow)
                 // The delay counts from the arrival of the bytes that completed the frame.
                 const uint32_t since = platform::TicksBetween(tick, port->GetClock().Tick());
                 const int64_t left = static_cast<int64_t>(protoSlot.actionDelay) - static_cast<int64_t>(since);
-                ScheduleAnswer(std::move(decoding.values), protoSlot.answerId, static_cast<int>(std::max<int64_t>(left, 0)));
+                ScheduleAnswer(std::move(decoding.values), protoSlot.answerId,
+                               static_cast<int>(std::max<int64_t>(left, 0)));
             }
         }
     }
@@ -121,10 +122,9 @@ void SerPort::ScheduleAnswer(std::vector<Value> values, Uuid answerId, int delay
     }
     // Owned by `callbacks`: the answer is dropped when the port goes before the delay ends.
     // Precise: a coarse timer may fire 5 % late, which a peer waiting for the answer notices.
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, callbacks.get(),
-                       [this, values = std::move(values), answerId]() mutable {
-                           SendAnswer(std::move(values), answerId);
-                       });
+    QTimer::singleShot(
+        delayMs, Qt::PreciseTimer, callbacks.get(),
+        [this, values = std::move(values), answerId]() mutable { SendAnswer(std::move(values), answerId); });
 }
 
 void SerPort::SendAnswer(std::vector<Value> values, Uuid answerId)
