@@ -10,6 +10,10 @@
 
 namespace baudrill {
 
+// The byte that the recorded escape at offset `at` of a compose output stands for
+// ("\XX", two hexadecimal digits), or -1 when no whole escape is there.
+int ComposedEscapeByte(std::string_view output, std::size_t at);
+
 // The values and the state of one compose run. Make a fresh context for every run:
 //     ComposeContext ctx(std::move(values));
 //     if (article.Compose(ctx)) send(ctx.state.output);
@@ -42,7 +46,8 @@ public:
     }
     void WriteByte(unsigned byte) { state.output.push_back(static_cast<char>(byte & 0xFF)); }
     // Writes an escape text ("\0A") and records where it starts, so the sender
-    // resolves it while any other backslash byte goes out unchanged.
+    // resolves it while any other backslash byte goes out unchanged (a checksum
+    // over it sums that byte too, see ComposedEscapeByte).
     void WriteEscape(std::string_view escape)
     {
         state.escapes.push_back(state.output.size());

@@ -1,6 +1,8 @@
 #include "grammar/ComposeContext.h"
 #include "grammar/ParseContext.h"
 
+#include "grammar/NumberText.h"
+
 namespace baudrill {
 
 void ParseContext::GrowValues() { state.values.reserve(state.values.empty() ? 16 : 2 * state.values.capacity()); }
@@ -48,6 +50,15 @@ void ParseContext::Restore(const ParseMark& mark)
     CutValues(mark.values);
     state.registers.UndoTo(mark.undo);
     state.retry = mark.retry;
+}
+
+int ComposedEscapeByte(std::string_view output, std::size_t at)
+{
+    if (at > output.size() || output.size() - at < 3 || output[at] != '\\')
+        return -1;
+    const int high = DigitValue(static_cast<unsigned char>(output[at + 1]));
+    const int low = DigitValue(static_cast<unsigned char>(output[at + 2]));
+    return high < 16 && low < 16 ? high * 16 + low : -1;
 }
 
 void ComposeContext::Restore(const ComposeMark& mark)

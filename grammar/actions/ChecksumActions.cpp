@@ -5,6 +5,7 @@
 #include "grammar/actions/ActionRegisters.h"
 #include "grammar/actions/Crc16Modbus.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -42,9 +43,24 @@ bool RangeWithin(std::int32_t start, std::int32_t end, std::string_view bytes)
     return start >= 0 && start <= end && static_cast<std::size_t>(end) < bytes.size();
 }
 
-std::uint16_t SumOfRange(std::string_view bytes, std::int32_t start, std::int32_t end)
+// The sum of output[start..end] as the port sends it: the peer checks the bytes it receives,
+// so an escape recorded wholly inside the range counts as the one byte it stands for.
+std::uint16_t SumAsSent(const ComposeState& state, std::size_t start, std::size_t end)
 {
-    return Crc16Modbus(bytes.data() + start, static_cast<std::ptrdiff_t>(end) - start + 1);
+    const std::string_view output = state.output;
+    const auto& escapes = state.escapes;
+    std::uint16_t sum = 0xFFFF;
+    std::size_t from = start;  // the first byte not summed yet
+    for (auto at = std::lower_bound(escapes.begin(), escapes.end(), start); at != escapes.end() && *at <= end; ++at) {
+        const int byte = ComposedEscapeByte(output, *at);
+        if (*at < from || end - *at < 2 || byte < 0)
+            continue;  // sent as it stands, as the sender leaves it
+        const char sent = static_cast<char>(byte);
+        sum = Crc16ModbusOn(sum, output.data() + from, static_cast<std::ptrdiff_t>(*at - from));
+        sum = Crc16ModbusOn(sum, &sent, 1);
+        from = *at + 3;
+    }
+    return Crc16ModbusOn(sum, output.data() + from, static_cast<std::ptrdiff_t>(end + 1 - from));
 }
 
 }  // namespace
@@ -100,7 +116,7 @@ bool ComposeCrcModbus(ComposeContext& ctx, Value)
     if (!PopByteBounds(ctx.state, start, end) || !RangeWithin(start, end, ctx.state.output))
         return false;
     ctx.ChargeSteps(static_cast<std::size_t>(end - start) + 1);
-    const std::uint16_t sum = SumOfRange(ctx.state.output, start, end);
+    const std::uint16_t sum = SumAsSent(ctx.state, static_cast<std::size_t>(start), static_cast<std::size_t>(end));
     ctx.WriteByte(sum & 0xFFu);
     ctx.WriteByte(sum >> 8);
     return true;

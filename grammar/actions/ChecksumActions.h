@@ -18,7 +18,9 @@ bool ParseCrcEnd(ParseContext& ctx, Value arg);
 bool ComposeCrcEnd(ComposeContext& ctx, Value arg);
 
 // "crc_modbus": pops the two bounds. Composing appends the range's sum, low
-// byte first, and fails on a range that is empty or outside the output.
+// byte first, and fails on a range that is empty or outside the output; the sum
+// is that of the bytes sent, so an escape recorded in the range (WriteEscape)
+// counts as the byte it stands for.
 // Parsing compares the sum with the two bytes at `pos` without consuming them;
 // an end below the start is the empty range, whose sum is 0xFFFF.
 bool ParseCrcModbus(ParseContext& ctx, Value arg);

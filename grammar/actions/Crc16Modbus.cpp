@@ -38,10 +38,12 @@ unsigned ByteAt(const char* bytes, std::ptrdiff_t i) { return static_cast<unsign
 
 }  // namespace
 
-std::uint16_t Crc16Modbus(const char* bytes, std::ptrdiff_t length)
+std::uint16_t Crc16Modbus(const char* bytes, std::ptrdiff_t length) { return Crc16ModbusOn(0xFFFF, bytes, length); }
+
+std::uint16_t Crc16ModbusOn(std::uint16_t sum, const char* bytes, std::ptrdiff_t length)
 {
     const auto& t = SumTables.slice;
-    unsigned crc = 0xFFFF;
+    unsigned crc = sum;
     std::ptrdiff_t i = 0;
     for (; i + 8 <= length; i += 8) {
         const unsigned first = (crc ^ ByteAt(bytes, i)) & 0xFFu;

@@ -10,4 +10,8 @@ namespace baudrill {
 // goes on the wire low byte first, and a frame followed by its own sum sums to 0.
 std::uint16_t Crc16Modbus(const char* bytes, std::ptrdiff_t length);
 
+// Carries the sum of earlier bytes on over `length` more, so that a range can be summed in
+// pieces: Crc16Modbus(a + b) is Crc16ModbusOn(Crc16Modbus(a), b).
+std::uint16_t Crc16ModbusOn(std::uint16_t sum, const char* bytes, std::ptrdiff_t length);
+
 }  // namespace baudrill

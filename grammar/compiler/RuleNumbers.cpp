@@ -2,6 +2,7 @@
 
 #include "grammar/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -26,6 +27,33 @@ std::string_view TrimBlanks(std::string_view text)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the unsigned number (digits, an optional point, an optional exponent, as from_chars
+// took it whole) is below one, so that a number out of range is one too small, not too large.
+bool BelowOne(std::string_view number)
+{
+    const std::size_t exponentAt = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    const std::size_t pointAt = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t firstDigit = mantissa.find_first_of("123456789");
+    if (firstDigit == std::string_view::npos)
+        return true;  // zero
+    // The power of ten of the first nonzero digit, then the exponent's, capped far beyond any
+    // double so that a long exponent cannot overflow the sum.
+    std::int64_t order = firstDigit < pointAt ? static_cast<std::int64_t>(pointAt - firstDigit) - 1
+                                              : -static_cast<std::int64_t>(firstDigit - pointAt);
+    if (exponentAt != std::string_view::npos) {
+        std::string_view exponent = number.substr(exponentAt + 1);
+        const bool negative = !exponent.empty() && exponent.front() == '-';
+        if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+            exponent.remove_prefix(1);
+        std::int64_t power = 0;
+        for (char c : exponent)
+            power = std::min<std::int64_t>(power * 10 + (c - '0'), std::int64_t{1} << 40);
+        order += negative ? -power : power;
+    }
+    return order < 0;
+}
 
 }  // namespace
 
@@ -66,7 +94,11 @@ std::optional<double> ConvertBoundedDouble(std::string_view text, double min, do
     double value = 0;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error != std::errc() || stop != end)
+    if (stop != end)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range && BelowOne(text))
+        value = 0.0;  // too small to tell from zero is zero, as the value actions read it
+    else if (error != std::errc())
         return std::nullopt;
     if (negative)
         value = -value;

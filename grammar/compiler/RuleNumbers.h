@@ -17,7 +17,8 @@ namespace baudrill {
 // of the word).
 std::optional<std::int32_t> ConvertBoundedInt(std::string_view text, std::int32_t min, std::int32_t max);
 // An optional sign, digits with at most one point, an optional exponent;
-// leading and trailing bytes 0x01 to 0x20 are allowed.
+// leading and trailing bytes 0x01 to 0x20 are allowed. A number too small to
+// tell from zero is zero (of its sign).
 std::optional<double> ConvertBoundedDouble(std::string_view text, double min, double max);
 
 // The value of an action argument written as a bare word: a word holding '.'

@@ -1,6 +1,6 @@
 #include "monitor/send/ComposedBytes.h"
 
-#include "grammar/NumberText.h"
+#include "grammar/ComposeContext.h"
 
 namespace baudrill {
 
@@ -10,14 +10,11 @@ std::string ResolveComposedEscapes(std::string_view output, const std::vector<st
     bytes.reserve(output.size());
     std::size_t copied = 0;
     for (std::size_t at : escapes) {
-        if (at < copied || at > output.size() || output.size() - at < 3 || output[at] != '\\')
+        const int byte = ComposedEscapeByte(output, at);
+        if (at < copied || byte < 0)
             continue;  // not an escape of this output: leave the bytes as they are
-        const int high = DigitValue(static_cast<unsigned char>(output[at + 1]));
-        const int low = DigitValue(static_cast<unsigned char>(output[at + 2]));
-        if (high >= 16 || low >= 16)
-            continue;
         bytes.append(output.substr(copied, at - copied));
-        bytes.push_back(static_cast<char>(high * 16 + low));
+        bytes.push_back(static_cast<char>(byte));
         copied = at + 3;
     }
     bytes.append(output.substr(copied));

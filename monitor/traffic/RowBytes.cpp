@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 #include <ostream>
@@ -100,30 +101,43 @@ void RowBytes::append(std::string_view bytes)
     if (bytes.size() > std::numeric_limits<std::size_t>::max() - size_)
         throw std::bad_alloc();
     const std::size_t needed = size_ + bytes.size();
-    // Bytes from this row itself stay where they are found by their offset, as growing may
-    // move them.
+    // Bytes may come from this row's own memory, also from past this copy's end, where another
+    // copy appended them. Growing in place may move the memory: they are found again by their
+    // offset. Taking bytes of our own leaves them where they are, so the old memory is held
+    // until they are copied.
+    const std::less<const char*> before;
     const char* const start = data();
-    const bool fromHere = bytes.data() >= start && bytes.data() < start + size_;
+    const bool fromHere = block_ && !before(bytes.data(), start) &&
+                          !before(start + block_->memory.capacity(), bytes.data() + bytes.size());
     const std::size_t offset = fromHere ? static_cast<std::size_t>(bytes.data() - start) : 0;
+    const char* from = bytes.data();
 
     bool claimed = false;
     if (block_ && block_->Unique()) {
         // Bytes another copy appended before it went are nobody's now.
         const std::size_t capacity = block_->memory.capacity();
-        if (needed > capacity && !block_->memory.Grow(GrownCapacity(capacity, needed), size_))
-            throw std::bad_alloc();
+        const std::size_t keep = fromHere ? std::max(size_, offset + bytes.size()) : size_;
+        if (needed > capacity) {
+            if (!block_->memory.Grow(GrownCapacity(capacity, needed), keep))
+                throw std::bad_alloc();
+            if (fromHere)
+                from = block_->memory.data() + offset;
+        }
         block_->used.store(needed, std::memory_order_relaxed);
         claimed = true;
     } else if (block_ && needed <= block_->memory.capacity()) {
         std::size_t end = size_;
         claimed = block_->used.compare_exchange_strong(end, needed, std::memory_order_relaxed);
     }
+    RowBytes source;  // the memory the bytes are read from, while this copy leaves it
     if (!claimed) {
+        if (fromHere)
+            source = *this;
         TakeOwnBytes(GrownCapacity(block_ ? block_->memory.capacity() : 0, needed));
         block_->used.store(needed, std::memory_order_relaxed);
     }
     char* const target = block_->memory.data();
-    std::memmove(target + size_, fromHere ? target + offset : bytes.data(), bytes.size());
+    std::memmove(target + size_, from, bytes.size());
     size_ = needed;
 }
 

@@ -221,6 +221,17 @@ TEST_F(ChecksumRules, ParseComparesTheSumAndLeavesItInTheInput)
     EXPECT_EQ(p.pos, 6);
 }
 
+TEST_F(ChecksumRules, ComposedSumCoversAnEscapeAsTheByteItStandsFor)
+{
+    // crc_start str_quoted crc_end crc_modbus: the output keeps the escape text "\01", which
+    // the sender resolves, so the sum is that of 22 61 01 62 22, the bytes that go out.
+    BNFarticle a;
+    RuleBuilder(a).Code("crc_start").Code("str_quoted").Code("crc_end").Code("crc_modbus");
+    const test::ComposeResult c = test::ComposeValues(a, {Value("a\001b")});
+    EXPECT_TRUE(c.ok);
+    EXPECT_EQ(HexDump(c.output), "22 61 5C 30 31 62 22 3B 42");
+}
+
 TEST_F(ChecksumRules, StartDirectlyFollowedByEnd)
 {
     // byte crc_start crc_end crc_modbus

@@ -96,6 +96,9 @@ const CompileCase ArgumentCases[] = {
     {"Hex", "x:0x1F", WholeText, "x:31"},
     {"HexWraps", "x:0xFFFFFFFF", WholeText, "x:-1"},
     {"HexWithoutDigitIsNull", "x:0xZZ", WholeText, "x:-2147483648"},
+    // A double too small to tell from zero is zero, which lies within the bounds.
+    {"DoubleTooSmallIsZero", "arg:1.0e-400", WholeText, "arg:0.0"},
+    {"NegativeDoubleTooSmallIsZero", "arg:-100.0e-330", WholeText, "arg:-0.0"},
     // Arguments that do not convert: the action is compiled alone, the compile stops at ':'.
     {"CapitalX", "x:0X1F y", 1, "x"},
     {"HexPrefixAlone", "x:0x", 1, "x"},
@@ -105,6 +108,7 @@ const CompileCase ArgumentCases[] = {
     {"IntTooSmall", "x:-2147483648", 1, "x"},
     {"TwoPoints", "x:1.2.3", 1, "x"},
     {"DoubleTooLarge", "x:1.5e308", 1, "x"},
+    {"DoubleTooLargeThoughWrittenBelowOne", "x:0.001e400", 1, "x"},
     {"MissingArgument", "x: ;y", 1, "x"},
     // A control byte that is no delimiter belongs to the word, which is then no number.
     {"IntFollowedByAControlByte", "arg:7\x10", 3, "arg"},

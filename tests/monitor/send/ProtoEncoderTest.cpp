@@ -10,9 +10,11 @@
 #include "grammar/BNFarticle.h"
 #include "grammar/ComposeState.h"
 #include "grammar/GrammarRegistry.h"
+#include "grammar/ParseContext.h"
 #include "grammar/compiler/ArticleFactory.h"
 #include "grammar/compiler/GrammarBuiltins.h"
 #include "monitor/send/SendEncoders.h"
+#include "tests/support/NamedCase.h"
 
 namespace baudrill {
 namespace {
@@ -160,6 +162,51 @@ TEST_F(ProtoEncoder, PreviewOfALongFrameIsCut)
     ASSERT_GT(e.preview.size(), 6u);
     EXPECT_EQ(e.preview.substr(e.preview.size() - 8), " 7A ...]");
 }
+
+// A frame with a checksum over quoted text, as the port sends it (escapes resolved), parses
+// back through the same rule: the peer's check and the decoding of the sent row both hold.
+struct SummedFrameCase : test::NamedCase {
+    const char* rule;
+    ValueList values;
+};
+
+class SummedFrame : public ::testing::TestWithParam<SummedFrameCase> {
+protected:
+    static void SetUpTestSuite() { InitGrammarBuiltins(); }
+};
+
+TEST_P(SummedFrame, ParsesBackAsItIsSent)
+{
+    const SummedFrameCase& c = GetParam();
+    const BNFarticle& protocol = *CreateArticle("BNF", c.name, c.rule);
+    std::string sent;
+    ASSERT_TRUE(ComposeFrame(protocol, c.values, sent));
+    ParseContext parse(sent);
+    ASSERT_TRUE(protocol.Parse(parse)) << "sent " << ::testing::PrintToString(sent);
+    EXPECT_EQ(parse.state.pos, static_cast<int>(sent.size()));
+    EXPECT_EQ(parse.state.values, c.values);
+}
+
+// clang-format off
+const SummedFrameCase SummedFrames[] = {
+    {"plain text", "crc_start str_quoted crc_end crc_modbus [any any]", {Value("ab")}},
+    {"a control byte inside", "crc_start str_quoted crc_end crc_modbus [any any]", {Value("a\001b")}},
+    {"control bytes at both ends", "crc_start str_quoted crc_end crc_modbus [any any]", {Value("\0mid\x1F"s)}},
+    {"the empty string", "crc_start str_quoted crc_end crc_modbus [any any]", {Value("")}},
+    {"a byte and two strings", "crc_start byte str_quoted str_quoted crc_end crc_modbus [any any]",
+     {Value(7), Value("x\ty"), Value("\x1B[0m")}},
+    // The escape before the range is resolved, yet not summed.
+    {"an escape before the range", "str_quoted crc_start str_quoted crc_end crc_modbus [any any]",
+     {Value("\r\n"), Value("z\x02")}},
+    // A backslash and two digits that the compose wrote as bytes go out, and are summed, as they are.
+    {"a backslash that is no escape", "crc_start byte byte byte str_quoted crc_end crc_modbus [any any]",
+     {Value(92), Value(52), Value(49), Value("\x02")}},
+    {"a summed frame inside a summed range",
+     "crc_start str_quoted crc_start str_quoted crc_end crc_modbus [any any] crc_end crc_modbus [any any]",
+     {Value("\x03"), Value("in\x04")}},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Table, SummedFrame, ::testing::ValuesIn(SummedFrames), test::CaseName<SummedFrameCase>);
 
 TEST(ComposeFrame, ResolvesOnlyRecordedEscapes)
 {

@@ -81,6 +81,19 @@ TEST(RowBytes, CopiesShareTheBytesYetEachKeepsItsOwnValue)
     EXPECT_EQ(row.data, "first second third");
 }
 
+// A view of the shared memory may run past this copy's end, over bytes that another copy
+// appended; this copy then takes bytes of its own and must still read the whole view.
+TEST(RowBytes, AppendsAViewThatRunsPastItsEndIntoAnotherCopysBytes)
+{
+    RowBytes a("abcde");
+    a.append("f");
+    RowBytes b = a;
+    b.append("gh");
+    a.append(b.view().substr(4));
+    EXPECT_EQ(a, "abcdefefgh");
+    EXPECT_EQ(b, "abcdefgh");
+}
+
 TEST(RowBytes, ACopyReadOnAnotherThreadStaysWhileTheRowGrowsOn)
 {
     const std::string all = Pattern(8 << 20);
