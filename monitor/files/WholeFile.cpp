@@ -6,10 +6,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace baudrill {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// As many links as the kernel follows in one path before it gives up (MAXSYMLINKS).
+constexpr int MaxLinkHops = 40;
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -22,6 +29,24 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Replaces `target` (no link) with the bytes through a temporary file beside it. The new file
+// takes the permissions of `modeOf` when that exists.
+bool ReplaceFile(const std::string& target, std::string_view bytes, const std::string& modeOf)
+{
+    const std::string temporary = TemporaryFileFor(target);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat old = {};
+    const bool keepMode = ::stat(modeOf.c_str(), &old) == 0;
+    bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -59,21 +84,36 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
 
 std::string TemporaryFileFor(const std::string& path) { return path + ".tmp" + std::to_string(::getpid()); }
 
+std::string LinkTarget(const std::string& path)
+{
+    fs::path current = path;
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(current, error);
+        if (error || !fs::is_symlink(status))
+            break;
+        const fs::path target = fs::read_symlink(current, error);
+        if (error)
+            break;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.string();
+}
+
 bool WriteFileReplacing(const std::string& path, std::string_view bytes)
 {
-    const std::string temporary = TemporaryFileFor(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    // The new file keeps the old one's permissions.
-    struct stat old = {};
-    const bool keepMode = ::stat(path.c_str(), &old) == 0;
-    bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    // Renaming over the link itself would turn it into a plain file and leave its target old.
+    const std::string target = LinkTarget(path);
+    return ReplaceFile(target, bytes, target);
+}
+
+std::string BackupFileFor(const std::string& path) { return LinkTarget(path) + ".bak"; }
+
+bool KeepBackup(const std::string& path, std::string_view bytes)
+{
+    const std::string backup = LinkTarget(BackupFileFor(path));
+    // A copy of a private file stays private.
+    return ReplaceFile(backup, bytes, path);
 }
 
 }  // namespace baudrill

@@ -1,6 +1,7 @@
 #include "monitor/settings/PortItems.h"
 
 #include "monitor/settings/LoadedPortItems.h"
+#include "monitor/settings/PortRows.h"
 #include "monitor/settings/SettingsStream.h"
 
 namespace baudrill {
@@ -19,7 +20,8 @@ void MendSlotsOfMode(std::vector<SendSlot>& slots)
 void PortItems::Serialize(SettingsStream& stream)
 {
     const int baudBefore = baud;
-    stream % baud % rtsCts % xonXoff % mode % slot % asciiSlots % hexSlots % protoSlots % rows;
+    stream % baud % rtsCts % xonXoff % mode % slot % asciiSlots % hexSlots % protoSlots;
+    SerializeRows(stream, rows);
     if (!stream.IsLoading())
         return;
     // Runs after a loading error too, so the port always holds what it relies on.

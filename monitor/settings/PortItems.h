@@ -23,9 +23,10 @@ struct PortItems {
     std::vector<SendSlot>& protoSlots;
     std::vector<LogLine>& rows;
 
-    // Stores or loads the items. A load, cut short by an error or not, then brings every value
-    // into the range the port relies on (LoadedPortItems.h), finds the slots' protocols by name
-    // and marks the rows logged.
+    // Stores or loads the items, the rows as the stream's share of them says (PortRows.h). A
+    // load, cut short by an error or not, then brings every value into the range the port
+    // relies on (LoadedPortItems.h), finds the slots' protocols by name and marks the rows
+    // logged.
     void Serialize(SettingsStream& stream);
 };
 

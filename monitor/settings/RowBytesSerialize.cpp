@@ -7,10 +7,15 @@ namespace baudrill {
 
 void RowBytes::Serialize(SettingsStream& stream)
 {
+    // Stored from where the bytes are: a row may hold gigabytes.
+    if (stream.IsStoring()) {
+        stream.StoreString(view());
+        return;
+    }
     // A failed load leaves the bytes as they were.
-    std::string text = str();
+    std::string text;
     stream.Serialize(text);
-    if (stream.IsLoading())
+    if (!stream.IsError())
         *this = RowBytes(text);
 }
 

@@ -1,5 +1,6 @@
 #include "monitor/settings/SettingsStream.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace baudrill {
@@ -34,6 +35,12 @@ void AppendInt32(std::string& out, int32_t value) { AppendLittleEndian(out, stat
 
 }  // namespace
 
+SettingsStream::SettingsStream(const SettingsLimits& limits) : limits_(limits)
+{
+    limits_.stringBytes = std::min(limits_.stringBytes, SettingsLimits::MaxLength);
+    limits_.fileBytes = std::min(limits_.fileBytes, SettingsLimits::MaxLength + 4);
+}
+
 SettingsStream SettingsStream::ForLoading(std::string fileBytes)
 {
     SettingsStream s;
@@ -66,18 +73,26 @@ bool SettingsStream::IsFrameComplete() const { return loading_ && !error_ && tra
 std::string SettingsStream::FramedBytes() const
 {
     std::string out;
-    out.reserve(content_.size() + FrameBytes);
-    out.append(StartMagic);
+    out.reserve(content_.size() + FrameBytes - StartMagic.size());
     out.append(content_);
     out.append(EndMagic);
     AppendInt32(out, static_cast<int32_t>(out.size()));
     return out;
 }
 
+std::string SettingsStream::TakeFramedBytes()
+{
+    content_.append(EndMagic);
+    AppendInt32(content_, static_cast<int32_t>(content_.size()));
+    std::string out = std::move(content_);
+    content_.assign(StartMagic);
+    return out;
+}
+
 std::string_view SettingsStream::Content() const
 {
     const std::string_view all = content_;
-    return loading_ ? all.substr(pos_, end_ - pos_) : all;
+    return loading_ ? all.substr(pos_, end_ - pos_) : all.substr(StartMagic.size());
 }
 
 bool SettingsStream::Take(std::size_t n, std::string_view& bytes)
@@ -100,10 +115,18 @@ bool SettingsStream::TakeInt32(int32_t& value)
     return true;
 }
 
-void SettingsStream::PutInt32(int32_t value) { AppendInt32(content_, value); }
-
-void SettingsStream::PutLength(int64_t value, int64_t oneByteLimit)
+void SettingsStream::PutInt32(int32_t value)
 {
+    if (Puts())
+        AppendInt32(content_, value);
+}
+
+void SettingsStream::PutLength(int64_t value, int64_t oneByteLimit, std::size_t largest)
+{
+    if (value < 0 || static_cast<uint64_t>(value) > largest)
+        error_ = true;
+    if (!Puts())
+        return;
     if (value < oneByteLimit) {
         content_.push_back(static_cast<char>(value));
         return;
@@ -141,7 +164,8 @@ void SettingsStream::Serialize(int& value)
 void SettingsStream::Serialize(double& value)
 {
     if (IsStoring()) {
-        AppendLittleEndian(content_, std::bit_cast<uint64_t>(value));
+        if (Puts())
+            AppendLittleEndian(content_, std::bit_cast<uint64_t>(value));
         return;
     }
     std::string_view bytes;
@@ -152,7 +176,8 @@ void SettingsStream::Serialize(double& value)
 void SettingsStream::Serialize(std::uint8_t& value)
 {
     if (IsStoring()) {
-        content_.push_back(static_cast<char>(value));
+        if (Puts())
+            content_.push_back(static_cast<char>(value));
         return;
     }
     std::string_view byte;
@@ -163,7 +188,8 @@ void SettingsStream::Serialize(std::uint8_t& value)
 void SettingsStream::Serialize(bool& value)
 {
     if (IsStoring()) {
-        content_.push_back(value ? 1 : 0);
+        if (Puts())
+            content_.push_back(value ? 1 : 0);
         return;
     }
     std::string_view byte;
@@ -174,8 +200,7 @@ void SettingsStream::Serialize(bool& value)
 void SettingsStream::Serialize(std::string& value)
 {
     if (IsStoring()) {
-        PutLength(static_cast<int64_t>(value.size()), ShortStringLimit);
-        content_.append(value);
+        StoreString(value);
         return;
     }
     int64_t length = 0;
@@ -189,10 +214,20 @@ void SettingsStream::Serialize(std::string& value)
     value.assign(bytes);
 }
 
+void SettingsStream::StoreString(std::string_view bytes)
+{
+    PutLength(static_cast<int64_t>(bytes.size()), ShortStringLimit, limits_.stringBytes);
+    if (Puts())
+        content_.append(bytes);
+}
+
 void SettingsStream::SerializePacked(int& value)
 {
     if (IsStoring()) {
-        PutLength(static_cast<int64_t>(value) + 1, LongLength);
+        // A packed 0 (a value below 0) would not load either.
+        if (value < 0)
+            error_ = true;
+        PutLength(static_cast<int64_t>(value) + 1, LongLength, SettingsLimits::MaxLength);
         return;
     }
     int64_t packed = 0;

@@ -1,12 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace baudrill {
+
+// What a settings file can hold and still be read back: a string's length and the frame's length
+// are read as signed 4-byte numbers. A store keeps within these; tests give smaller ones.
+struct SettingsLimits {
+    static constexpr std::size_t MaxLength = 0x7FFFFFFF;
+
+    // The longest string.
+    std::size_t stringBytes = MaxLength;
+    // The largest file: the frame's length counts the whole file but its own 4 bytes.
+    std::size_t fileBytes = MaxLength + 4;
+};
+
+// Storing: how the ports' rows go into the file (PortRows.h). Rows grow without a bound in
+// memory, so a store may hold only the newest of them.
+struct RowShare {
+    // The sizing pass: no row is written; the bytes that each port's rows would take are noted.
+    bool sizing = false;
+    // Noted by the sizing pass, one list per port in store order: the bytes that its newest 1,
+    // 2, ... rows take in the file, with what their count takes beyond one byte.
+    std::vector<std::vector<std::uint64_t>> newestRowBytes;
+    // Each port stores its newest rows that take at most this many bytes together.
+    std::uint64_t bytesPerPort = std::numeric_limits<std::uint64_t>::max();
+};
 
 // The settings file's byte stream, one class for both directions: every record has one
 // Serialize(SettingsStream&) that stores or loads the same items in the same order.
@@ -28,6 +53,10 @@ namespace baudrill {
 // Loading never trusts the file: a string or count that the rest of the content cannot hold,
 // a negative count and a missing byte are loading errors. The first error stops the load:
 // every later item leaves its variable as it is, and what was read before stays.
+//
+// Storing never writes a length that loading cannot read back: a string longer than the
+// limits allow, or a count past the 4-byte range, is a storing error, after which nothing more
+// is written and the bytes must not be used.
 class SettingsStream {
 public:
     static constexpr std::string_view StartMagic{"data", 4};
@@ -36,13 +65,16 @@ public:
 
     // A storing stream with empty content.
     SettingsStream() = default;
+    // A storing stream within these limits (each cut to what the format can hold).
+    explicit SettingsStream(const SettingsLimits& limits);
     // A loading stream over a whole file. A file that does not begin with the start magic
     // gives a stream that is in error at once, so nothing loads.
     static SettingsStream ForLoading(std::string fileBytes);
 
     bool IsLoading() const { return loading_; }
     bool IsStoring() const { return !loading_; }
-    // Loading only: an error occurred; every item since has been skipped.
+    // Loading: an error occurred; every item since has been skipped. Storing: an item that the
+    // file could not hold back was met.
     bool IsError() const { return error_; }
     void SetError() { error_ = true; }
     // Loading only: the file began with the start magic.
@@ -50,9 +82,16 @@ public:
     // Loading only, after the content: no error, and the content ended exactly at an end magic
     // followed by the right length at the end of the file.
     bool IsFrameComplete() const;
+    // Loading only: the whole file, as given.
+    std::string_view FileBytes() const { return content_; }
 
     // Storing only: the whole file, the content in its frame.
     std::string FramedBytes() const;
+    // The same, taken out of the stream without a copy (the content may run to gigabytes).
+    std::string TakeFramedBytes();
+    // Storing only: the limits kept to, and the share of the rows.
+    const SettingsLimits& Limits() const { return limits_; }
+    RowShare& Rows() { return rows_; }
     // Storing: the content so far; loading: the content bytes not read yet.
     std::string_view Content() const;
 
@@ -61,6 +100,8 @@ public:
     void Serialize(std::uint8_t& value);
     void Serialize(bool& value);
     void Serialize(std::string& value);
+    // Storing only: a string, written from where its bytes are.
+    void StoreString(std::string_view bytes);
     // A packed number; loading a packed 0 (a value below 0) is an error. On an error the value
     // is left as it was.
     void SerializePacked(int& value);
@@ -82,9 +123,12 @@ public:
 private:
     bool Take(std::size_t n, std::string_view& bytes);
     bool TakeInt32(int32_t& value);
+    // Storing: false, and nothing more written, once an item could not be held.
+    bool Puts() const { return !loading_ && !error_; }
     void PutInt32(int32_t value);
-    // A string length or packed count: one byte below `oneByteLimit`, else 0xFF and 4 bytes.
-    void PutLength(int64_t value, int64_t oneByteLimit);
+    // A string length or packed count: one byte below `oneByteLimit`, else 0xFF and 4 bytes;
+    // a storing error past `largest`.
+    void PutLength(int64_t value, int64_t oneByteLimit, std::size_t largest);
     bool TakeLength(int64_t& value);
 
     template <class T>
@@ -104,7 +148,7 @@ private:
             SettingsStream probe;
             T item{};
             probe.SerializeElement(item);
-            return static_cast<int>(probe.content_.size());
+            return static_cast<int>(probe.Content().size());
         }();
         return bytes;
     }
@@ -112,10 +156,12 @@ private:
     bool loading_ = false;
     bool error_ = false;
     bool hasFrame_ = false;
-    bool trailerInPlace_ = false;  // loading: the file ends in a valid end magic and length
-    std::string content_;          // storing: the content; loading: the whole file
-    std::size_t pos_ = 0;          // loading: the next byte of content_
-    std::size_t end_ = 0;          // loading: the end of the readable content
+    bool trailerInPlace_ = false;      // loading: the file ends in a valid end magic and length
+    std::string content_{StartMagic};  // storing: start magic and content; loading: the whole file
+    std::size_t pos_ = 0;              // loading: the next byte of content_
+    std::size_t end_ = 0;              // loading: the end of the readable content
+    SettingsLimits limits_;            // storing
+    RowShare rows_;                    // storing
 };
 
 // Loading empties the vector and appends the elements as they are read: an element cut short

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "monitor/files/WholeFile.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/TempFolder.h"
 
 namespace baudrill::test {
@@ -75,6 +78,76 @@ TEST_F(WholeFile, OnlyRegularFilesAreRead)
     read = "old";
     EXPECT_FALSE(ReadWholeFile(pipe, read));
     EXPECT_EQ(read, "");
+}
+
+struct LinkCase : NamedCase {
+    // The links from "Baudrill.cfg" on, each pointing to the next; the last one's target is
+    // "data/real.cfg" (an absolute path when `absolute`).
+    int links;
+    bool absolute;
+    bool targetExists;
+};
+
+const LinkCase linkCases[] = {
+    {"relative link", 1, false, true},
+    {"absolute link", 1, true, true},
+    {"link to a link", 2, false, true},
+    {"link to a file not made yet", 1, false, false},
+};
+
+class StoreThroughLink : public WholeFile, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(StoreThroughLink, ReplacesTheFileItLeadsToAndKeepsTheLinks)
+{
+    const LinkCase& c = GetParam();
+    const fs::path target = folder / "data" / "real.cfg";
+    fs::create_directories(target.parent_path());
+    if (c.targetExists) {
+        ASSERT_TRUE(WriteFileReplacing(target.string(), "old"));
+    }
+    std::vector<fs::path> links;
+    for (int i = 0; i < c.links; ++i)
+        links.push_back(folder / (i == 0 ? "Baudrill.cfg" : "between.cfg"));
+    for (int i = 0; i < c.links; ++i) {
+        const bool last = i + 1 == c.links;
+        const fs::path to = !last        ? links[static_cast<std::size_t>(i) + 1].filename()
+                            : c.absolute ? target
+                                         : fs::path("data") / "real.cfg";
+        fs::create_symlink(to, links[static_cast<std::size_t>(i)]);
+    }
+
+    const std::string path = links.front().string();
+    EXPECT_EQ(LinkTarget(path), c.absolute ? target.string() : (folder / "data" / "real.cfg").string());
+    ASSERT_TRUE(WriteFileReplacing(path, "new"));
+    for (const fs::path& link : links)
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(target.string(), read));
+    EXPECT_EQ(read, "new");
+    // The links and the "data" folder, nothing else beside them; only the file in "data".
+    EXPECT_EQ(temp.EntryCount(), c.links + 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeFile, StoreThroughLink, testing::ValuesIn(linkCases), CaseName<LinkCase>);
+
+TEST_F(WholeFile, BackupKeepsTheBytesAndPermissionsBesideTheFileALinkLeadsTo)
+{
+    const fs::path target = folder / "data" / "real.cfg";
+    fs::create_directories(target.parent_path());
+    ASSERT_TRUE(WriteFileReplacing(target.string(), "as it was read"));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = folder / "Baudrill.cfg";
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(WriteFileReplacing(BackupFileFor(link.string()), "an older backup"));
+
+    EXPECT_EQ(BackupFileFor(link.string()), target.string() + ".bak");
+    ASSERT_TRUE(KeepBackup(link.string(), "as it was read"));
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(target.string() + ".bak", read));
+    EXPECT_EQ(read, "as it was read");
+    EXPECT_EQ(fs::status(target.string() + ".bak").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(folder / "Baudrill.cfg.bak"));
 }
 
 }  // namespace

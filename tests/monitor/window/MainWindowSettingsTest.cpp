@@ -4,12 +4,14 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "monitor/text/ProgramTexts.h"
@@ -19,6 +21,7 @@
 #include "platform/FakeCommDevice.h"
 #include "platform/SystemClock.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/SettingsWindowSupport.h"
 #include "tests/support/monitor/SettingsBytes.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/TempFolder.h"
@@ -77,6 +80,51 @@ protected:
                   Int32Bytes(-1) + Bytes({1}));
     }
 
+    // Rows stored as they would come back: without the grid's height and line count.
+    static std::vector<std::tuple<int, std::string, std::string, std::string, std::string>> RowFields(
+        const std::vector<LogLine>& rows, std::size_t from = 0)
+    {
+        std::vector<std::tuple<int, std::string, std::string, std::string, std::string>> fields;
+        for (std::size_t i = from; i < rows.size(); ++i)
+            fields.emplace_back(rows[i].direction, rows[i].data.str(), rows[i].protoName, rows[i].protoValues,
+                                rows[i].timeText);
+        return fields;
+    }
+
+    static LogLine Row(int direction, std::string bytes, std::string time)
+    {
+        LogLine row;
+        row.direction = direction;
+        row.data = bytes;
+        row.timeText = std::move(time);
+        return row;
+    }
+
+    // The file of a window with one port on a missing device and a few rows, stored at `where`.
+    std::string StoreOnePortFile(const std::string& where)
+    {
+        window.storedVersion = VersionText;
+        SerPort& port = AddFakePort("ttyNOPE0");
+        port.baud = 19200;
+        for (int i = 0; i < 5; ++i)
+            port.rows.push_back(Row(i % 2, std::string(40, static_cast<char>('a' + i)), "00:01.000"));
+        EXPECT_TRUE(StoreSettingsFile(window, where));
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(where, bytes));
+        return bytes;
+    }
+
+    // Loads the file into a window as the next run does, then stores it as that run ends.
+    static void LoadAndStore(const std::string& at)
+    {
+        std::unique_ptr<MainWindow> next = ProgramWindow();
+        LoadSettingsFile(*next, at);
+        next->storedVersion = VersionText;
+        EXPECT_TRUE(StoreSettingsFile(*next, at));
+    }
+
+    // The protocol editor of every window reads and writes its files in here.
+    TemporaryDataHome dataHome;
     TempFolder temp;
     const fs::path folder = temp.Path();
     const std::string path = (folder / SettingsFileName).string();
@@ -265,6 +313,128 @@ TEST_F(MainWindowSettings, DamageAfterTheVersionKeepsWhatWasRead)
         EXPECT_EQ(window.ports.GetCount(), 0);
         window.setGeometry(40, 50, 1200, 700);
     }
+}
+
+TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesInPieces)
+{
+    window.storedVersion = VersionText;
+    SerPort& quiet = AddFakePort("ttyNOPE0");
+    SerPort& flood = AddFakePort("ttyNOPE1");
+    SerPort& idle = AddFakePort("ttyNOPE2");
+    quiet.baud = 4800;
+    flood.baud = 115200;
+    idle.baud = 2400;
+    quiet.rows = {Row(RowSent, "AT\r", "00:00.500"), Row(RowReceived, "OK\r\n", "00:00.510")};
+    for (int i = 0; i < 300; ++i)
+        flood.rows.push_back(Row(i % 2, std::string(40, static_cast<char>(i)), "00:02.000"));
+    // The newest row: a burst longer than a string of this file may be.
+    std::string burst(1000, '\0');
+    for (std::size_t i = 0; i < burst.size(); ++i)
+        burst[i] = static_cast<char>(i * 7 % 256);
+    flood.rows.push_back(Row(RowReceived, burst, "00:09.999"));
+
+    const SettingsLimits limits{256, 8000};
+    ASSERT_TRUE(StoreSettingsFile(window, path, limits));
+    std::string file;
+    ASSERT_TRUE(ReadWholeFile(path, file));
+    EXPECT_LE(file.size(), limits.fileBytes);
+
+    std::unique_ptr<MainWindow> loaded = ProgramWindow();
+    ASSERT_TRUE(LoadSettingsFile(*loaded, path));
+    EXPECT_FALSE(fs::exists(BackupFileFor(path)));  // the file loaded whole
+    ASSERT_EQ(loaded->ports.GetCount(), 3);
+    std::vector<int> bauds;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(loaded->ports.GetKey(i), window.ports.GetKey(i));
+        bauds.push_back(loaded->ports.At(i)->baud);
+    }
+    EXPECT_EQ(bauds, (std::vector<int>{4800, 115200, 2400}));
+    EXPECT_EQ(RowFields(loaded->ports.At(0)->rows), RowFields(quiet.rows));
+    EXPECT_TRUE(loaded->ports.At(2)->rows.empty());
+
+    // The burst comes back as consecutive rows of 256, 256, 256 and 232 bytes after the newest
+    // rows that fitted before it; the oldest are left out.
+    const std::vector<LogLine>& rows = loaded->ports.At(1)->rows;
+    ASSERT_GT(rows.size(), 4u);
+    std::string pieces;
+    for (std::size_t i = rows.size() - 4; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].data.size(), i + 1 == rows.size() ? 232u : 256u);
+        EXPECT_EQ(std::tie(rows[i].direction, rows[i].timeText),
+                  std::make_tuple(RowReceived, std::string("00:09.999")));
+        pieces += rows[i].data.str();
+    }
+    EXPECT_EQ(pieces, burst);
+    const std::size_t before = rows.size() - 4;
+    ASSERT_LT(before, 300u);
+    auto keptRows = RowFields(rows);
+    keptRows.resize(before);
+    auto newestRows = RowFields(flood.rows, 300 - before);
+    newestRows.pop_back();  // the burst
+    EXPECT_EQ(keptRows, newestRows);
+}
+
+struct DamageCase : NamedCase {
+    std::function<std::string(std::string)> damage;
+    bool kept;  // the file did not load whole, so a copy is kept
+};
+
+const DamageCase damageCases[] = {
+    {"whole file", [](std::string f) { return f; }, false},
+    {"cut short in a row", [](std::string f) { return f.substr(0, f.size() - 70); }, true},
+    {"start magic flipped", [](std::string f) { return f.replace(0, 1, "D"); }, true},
+    {"another version", [](std::string f) { return f.replace(5, 8, "Baudrell"); }, true},
+    {"bytes after the frame", [](std::string f) { return f + "x"; }, true},
+};
+
+class DamagedFile : public MainWindowSettings, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFile, IsKeptAsItWasBesideTheStoredOne)
+{
+    const DamageCase& c = GetParam();
+    const std::string damaged = c.damage(StoreOnePortFile(path));
+    ASSERT_TRUE(WriteFileReplacing(path, damaged));
+
+    LoadAndStore(path);
+    std::string stored;
+    ASSERT_TRUE(ReadWholeFile(path, stored));
+    EXPECT_EQ(stored.substr(0, 4), "data");
+    std::string kept;
+    EXPECT_EQ(ReadWholeFile(path + ".bak", kept), c.kept);
+    if (!c.kept)
+        return;
+    EXPECT_EQ(kept, damaged);
+    EXPECT_NE(stored, damaged);
+    // The stored file loads whole: the next run keeps the copy as it is.
+    LoadAndStore(path);
+    ASSERT_TRUE(ReadWholeFile(path + ".bak", kept));
+    EXPECT_EQ(kept, damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowSettings, DamagedFile, testing::ValuesIn(damageCases), CaseName<DamageCase>);
+
+TEST_F(MainWindowSettings, LinkedFileIsStoredIntoItsTargetWithItsCopyBesideIt)
+{
+    const fs::path target = folder / "real" / SettingsFileName;
+    fs::create_directories(target.parent_path());
+    const std::string whole = StoreOnePortFile(target.string());
+    const std::string cut = whole.substr(0, whole.size() - 70);
+    ASSERT_TRUE(WriteFileReplacing(target.string(), cut));
+    const fs::path linkTo = fs::path("real") / SettingsFileName;
+    fs::create_symlink(linkTo, path);
+
+    LoadAndStore(path);
+    ASSERT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), linkTo);
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(target.string() + ".bak", kept));
+    EXPECT_EQ(kept, cut);
+    EXPECT_FALSE(fs::exists(path + ".bak"));
+    // The target holds the stored file, with the port that loaded before the cut.
+    std::unique_ptr<MainWindow> next = ProgramWindow();
+    ASSERT_TRUE(LoadSettingsFile(*next, target.string()));
+    ASSERT_EQ(next->ports.GetCount(), 1);
+    EXPECT_EQ(next->ports.GetKey(0), "ttyNOPE0");
+    EXPECT_EQ(next->ports.At(0)->baud, 19200);
 }
 
 }  // namespace
