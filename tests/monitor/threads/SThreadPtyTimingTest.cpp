@@ -131,10 +131,12 @@ TEST(SThreadPtyTiming, CommandsReturnAtOnceWhileAWriteIsHeld)
         [&] { line.worker->Send("next"); },
         [&] { line.worker->SendRepeat(100, "again"); },
     };
+    // The held write would keep a caller for a minute; a loaded machine may take a while for
+    // anything, so the bound is generous.
     for (const auto& command : commands) {
         const auto start = SteadyClock::now();
         command();
-        EXPECT_LT(SteadyClock::now() - start, 100ms);
+        EXPECT_LT(SteadyClock::now() - start, 1s);
     }
     const unsigned stopped = line.worker->SendRepeat(100, "last");
     line.worker->Stop();
