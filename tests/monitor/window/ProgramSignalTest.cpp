@@ -1,5 +1,6 @@
 // The real program, headless, ended by a signal as a log-out or a service manager ends it: it
-// stores its settings file again and every row it held reaches its log file. The program runs
+// stores its settings file again and every row it held reaches its log file, and it ends at once
+// also while a write to a peer that does not read is held. The program runs
 // from a copy in a temporary folder (it writes its protocol file back beside itself), in a
 // temporary working folder and data folder, with a port tab on a pty whose master the test holds.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "tests/support/PtyPair.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/monitor/ProtoTestSupport.h"
 
 extern char** environ;
 
@@ -78,7 +81,7 @@ struct SignalCase : NamedCase {
     int signal;
 };
 
-class ProgramSignal : public ::testing::TestWithParam<SignalCase> {
+class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -105,12 +108,15 @@ protected:
             unsetenv("XDG_DATA_HOME");
     }
 
-    // A settings file with one port tab on the pty, as a window with that tab stores it.
-    std::string WriteSettings(const PtyPair& pty)
+    // A settings file with one port tab on the pty, as a window with that tab stores it once
+    // `setUp` has set the port's items.
+    std::string WriteSettings(const PtyPair& pty, const std::function<void(SerPort&)>& setUp = {})
     {
         MainWindow window;
         window.storedVersion = VersionText;
         window.AddPort(pty.SlavePath());
+        if (setUp && window.ports.GetCount() == 1)
+            setUp(*window.ports.At(0));
         EXPECT_TRUE(StoreSettingsFile(window, (work / SettingsFileName).string()));
         std::string bytes;
         EXPECT_TRUE(ReadWholeFile((work / SettingsFileName).string(), bytes));
@@ -186,6 +192,8 @@ protected:
     bool hadDataHome = false;
 };
 
+class ProgramSignal : public ProgramRun, public ::testing::WithParamInterface<SignalCase> {};
+
 TEST_P(ProgramSignal, StoresTheSettingsAndLogsEveryRow)
 {
     PtyPair pty;
@@ -241,6 +249,82 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgramSignal,
                          ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"Interrupt", SIGINT},
                                            SignalCase{"HangUp", SIGHUP}),
                          CaseName<SignalCase>);
+
+// A port in PROTO mode answers each decoded request at once with a frame of 64 KiB; the peer
+// never reads, so the pty takes a few KiB and the rest of the write is held for its bound, over
+// a minute. The signal must end the program at once all the same: closing the port cuts the
+// write, and no call of the GUI thread, an answer's send among them, waits on it.
+class ProgramSignalWhileAnAnswerIsHeld : public ProgramRun {};
+
+TEST_F(ProgramSignalWhileAnAnswerIsHeld, EndsWithinASecondAndStoresTheSettings)
+{
+    PtyPair pty;
+    if (!pty.Ok())
+        GTEST_SKIP() << "no pseudo-terminals here";
+    // The settings file names the protocols; the program finds them by name in the data folder.
+    // The request is "Q" and a count, the answer the count and that many 4-byte blocks: "@@"
+    // counts 0x4040 of them.
+    const std::string request = "Q@@";
+    const std::string requestName = "HeldRequest";
+    const std::string answerName = "HeldAnswer";
+    fs::create_directories(dataHome / "Baudrill");
+    WriteFile((dataHome / "Baudrill" / "held.proto").string(),
+              ProtoFile(ArticleXml(requestName, "&quot;Q&quot; word_be") +
+                        ArticleXml(answerName, "word_be set_rep {rep &quot;DATA&quot;}")));
+    const std::string original = WriteSettings(pty, [&](SerPort& port) {
+        port.mode = SerPort::ModeProto;
+        SendSlot& slot = port.CurrentProtoSlot();
+        slot.protoName = requestName;
+        slot.answerProtoName = answerName;
+        slot.isParse = true;
+        slot.isActionAnswer = true;
+        slot.actionDelay = 0;
+    });
+    ASSERT_TRUE(Contains(original, answerName));
+    ASSERT_FALSE(SlaveIsOpen(pty));
+
+    const pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    auto killProgram = [pid] {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    };
+    const bool opened = WaitFor([&] { return SlaveIsOpen(pty); });
+    if (!opened)
+        killProgram();
+    ASSERT_TRUE(opened) << Output();
+
+    // The peer asks again every millisecond, as a master that hears no answer does, until the
+    // answer begins to arrive: requests read before the write began are still being decoded and
+    // answered while it is held. From then on the peer neither writes nor reads.
+    const bool answering = WaitFor(
+        [&] {
+            pollfd p{pty.MasterFd(), POLLIN, 0};
+            if (poll(&p, 1, 0) == 1 && (p.revents & POLLIN))
+                return true;
+            pty.Send(request);  // a full line refuses it: the next round asks again
+            return false;
+        },
+        1ms);
+    if (!answering)
+        killProgram();
+    ASSERT_TRUE(answering) << Output();
+    std::this_thread::sleep_for(300ms);  // well into the held write
+
+    const auto signalled = SteadyClock::now();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = Wait(pid);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - signalled);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << " after " << elapsed.count() << " ms\n" << Output();
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LE(elapsed.count(), 1000) << "ms from the signal to the end";
+
+    // Stored again at the end: the file now holds the rows of the requests.
+    std::string stored;
+    ASSERT_TRUE(ReadWholeFile((work / SettingsFileName).string(), stored));
+    EXPECT_NE(stored, original);
+    EXPECT_TRUE(Contains(stored, request));
+}
 
 }  // namespace
 }  // namespace baudrill::test
