@@ -1,5 +1,7 @@
 #include "monitor/protocols/ProtoSection.h"
 
+#include <string_view>
+
 #include "grammar/BNFarticle.h"
 #include "grammar/ArticleNamespace.h"
 #include "grammar/ParseContext.h"
@@ -13,6 +15,17 @@ namespace baudrill {
 const char* const ProtoSectionRule =
     "<BNFwhite> {\"***\" <BNFwhite> (BNFstr10:\"BNF\" BNFstr:\" \n\r\t\" BNFnewScheme | "
     "BNFstr:\" \n\r\t:\" \"::\" BNFstr:\" \n\r\t\" BNFnewScheme) <BNFwhite> <BNFscheme> BNFresume}";
+
+namespace {
+
+// The name the section text gives the article it makes. The section grammar reads a name only
+// up to a blank, tab or line end and replaces escapes in it, so a protocol named "Sp Ace", or
+// one not named yet, would never get an article of its own name: its rule would not compile
+// while the program runs, though loading its file compiles it. This name reads back whole, and
+// the article takes the protocol's name afterwards.
+constexpr std::string_view SectionTargetName = "BNFPROTOtarget";
+
+}  // namespace
 
 BNFarticle* CreateSectionParser() { return CreateArticle(GrammarNamespace, "BNFPROTOparser", ProtoSectionRule); }
 
@@ -28,19 +41,17 @@ RuleState CompileProtocol(const BNFarticle& sectionParser, const Uuid& uid, cons
 
     const std::string name = article->name;
     const std::string comment = article->comment;
-    const std::string section = "*** " + name + " " + ruleText + ";";
+    const std::string target(SectionTargetName);
+    const std::string section = "*** " + target + " " + ruleText + ";";
     const int before = protocols.GetCount();
 
     ParseContext ctx(section);
     const CompileScope compiling;  // the section grammar makes the protocol's article
     const bool parsed = sectionParser.Parse(ctx) && !ctx.NestingExceeded();
 
-    // Only an article this compile made may take the protocol's place: one that was there
-    // before (another protocol of that name) is in use under its own uid.
-    int made = -1;
-    for (int i = protocols.GetCount() - 1; parsed && i >= before && made < 0; --i)
-        if (protocols.At(i)->name == name)
-            made = i;
+    // The first article the compile made is the one of this section. Only such an article may
+    // take the protocol's place: one that was there before is in use under its own uid.
+    int made = parsed && protocols.GetCount() > before && protocols.At(before)->name == target ? before : -1;
     if (made < 0) {
         protocols.Trim(before);
         return RuleState::Failed;
@@ -53,11 +64,12 @@ RuleState CompileProtocol(const BNFarticle& sectionParser, const Uuid& uid, cons
     }
     protocols.SetKey(made, uid);
     BNFarticle* replacement = protocols.At(made);
+    replacement->name = name;
     replacement->uid = uid;
     replacement->desc = ruleText;
     replacement->comment = comment;
 
-    const bool whole = ctx.state.pos == static_cast<int>(name.size() + ruleText.size() + 6);
+    const bool whole = ctx.state.pos == static_cast<int>(target.size() + ruleText.size() + 6);
     return whole ? RuleState::Compiled : RuleState::Failed;
 }
 

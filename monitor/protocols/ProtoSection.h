@@ -22,10 +22,10 @@ enum class RuleState {
 };
 
 // Stores `ruleText` as the rule text of the protocol `uid` and compiles it through the section
-// parser. When the compile created an article of the protocol's name, that article takes the
-// protocol's place: it gets its uid, rule text and comment and stands at the end of the
-// namespace. Otherwise every article the attempt made is removed and the protocol keeps its
-// last compiled form. An empty text is stored and not compiled.
+// parser, whatever the protocol's name. The article the compile made for the section takes the
+// protocol's place: it gets its name, uid, rule text and comment and stands at the end of the
+// namespace. When the compile made none, every article the attempt made is removed and the
+// protocol keeps its last compiled form. An empty text is stored and not compiled.
 RuleState CompileProtocol(const BNFarticle& sectionParser, const Uuid& uid, const std::string& ruleText);
 
 }  // namespace baudrill

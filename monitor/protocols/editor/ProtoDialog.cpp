@@ -15,6 +15,7 @@
 #include "monitor/images/IMG.h"
 #include "monitor/files/WholeFile.h"
 #include "monitor/protocols/QtfToHtml.h"
+#include "monitor/protocols/editor/LeftSeparatorFrame.h"
 #include "platform/AppDataFolder.h"
 
 namespace baudrill {
@@ -90,6 +91,8 @@ void ProtoDialog::LoadHelp()
     std::string help;
     if (ReadWholeFile(files.ProgramFolder() + "/proto.qtf", help))
         info.setHtml(Text(QtfToHtml(help)));
+    // Besides the bottom separator of its layout.
+    LeftSeparatorFrame::attach(info);
 }
 
 void ProtoDialog::SetEditorsEnabled(bool on)
@@ -137,21 +140,21 @@ void ProtoDialog::OnSelect()
     {
         const QSignalBlocker blockList(proto);
         const QSignalBlocker blockName(protoName);
-        const QSignalBlocker blockDesc(protoDesc);
-        const QSignalBlocker blockComment(protoComment);
         proto.setCurrentIndex(entry);
         protoName.setText(Text(article->name));
-        protoDesc.setPlainText(Text(article->desc));
-        protoComment.setPlainText(Text(article->comment));
+        descEdits_.show(article->desc);
+        commentEdits_.show(article->comment);
     }
+    // Nothing is edited yet, so this compiles the article's own rule text.
     Validate();
 }
 
 void ProtoDialog::Validate()
 {
-    const RuleState state = CompileProtocol(*sectionParser, currentUid, protoDesc.toPlainText().toStdString());
-    if (state == RuleState::NoProtocol)
+    const BNFarticle* article = CurrentArticle();
+    if (!article)
         return;
+    const RuleState state = CompileProtocol(*sectionParser, currentUid, descEdits_.takeEdits(article->desc));
     ShowRuleState(state);
     Changed();
 }
@@ -180,7 +183,7 @@ void ProtoDialog::OnCommentEdit()
     BNFarticle* article = CurrentArticle();
     if (!article)
         return;
-    article->comment = protoComment.toPlainText().toStdString();
+    article->comment = commentEdits_.takeEdits(article->comment);
     Changed();
 }
 

@@ -6,6 +6,7 @@
 #include "monitor/layouts/WithProtoDialogLayout.h"
 #include "monitor/protocols/ProtoFileSet.h"
 #include "monitor/protocols/ProtoSection.h"
+#include "monitor/protocols/editor/StoredTextEdits.h"
 
 class QCloseEvent;
 class QToolButton;
@@ -64,6 +65,11 @@ private:
     // The list entry of the uid, or -1.
     int FindEntry(const Uuid& uid) const;
     void Changed();
+
+    // The rule text and comment editors show the article's stored texts; an edit changes only
+    // the stored bytes it touched.
+    StoredTextEdits descEdits_{protoDesc};
+    StoredTextEdits commentEdits_{protoComment};
 };
 
 // The one protocol editor; made and deleted by the main window.

@@ -134,26 +134,31 @@ TEST_F(ProtoSectionTest, AnEmptyTextIsStoredAndTheCompiledFormKept)
     EXPECT_EQ(Consumed(uid, "abc"), 2);
 }
 
-TEST_F(ProtoSectionTest, WithoutAnArticleOfItsNameTheProtocolStaysAsItWas)
+TEST_F(ProtoSectionTest, ARuleCompilesWhateverItsProtocolIsNamed)
 {
-    // The section grammar reads a name only up to a blank, so these compiles make articles of
-    // other names. Another protocol of the same name must not take this one's place.
+    // Names the section grammar would not read back: it stops a name at a blank and replaces
+    // escapes in it. Another protocol of the same name must not take this one's place.
     const std::string name = UniqueName(" two words");
     const Uuid other = AddProtocol(name, "byte");
     const Uuid uid = AddProtocol(name, "word");
     const Uuid unnamed = AddProtocol("", "dword");
+    const std::string escapedName = UniqueName("\\41");
+    const Uuid escaped = AddProtocol(escapedName, "word");
     const int count = ns.GetCount();
 
-    EXPECT_EQ(CompileProtocol(*parser, uid, "byte byte byte"), RuleState::Failed);
-    EXPECT_EQ(CompileProtocol(*parser, unnamed, "byte"), RuleState::Failed);
+    EXPECT_EQ(CompileProtocol(*parser, uid, "byte byte byte"), RuleState::Compiled);
+    EXPECT_EQ(CompileProtocol(*parser, unnamed, "byte"), RuleState::Compiled);
+    EXPECT_EQ(CompileProtocol(*parser, escaped, "dword"), RuleState::Compiled);
 
     EXPECT_EQ(ns.GetCount(), count);
-    EXPECT_EQ(ns.Get(uid)->desc, "byte byte byte");
-    EXPECT_EQ(ns.Get(uid)->comment, "note");
-    EXPECT_EQ(Consumed(uid, "abcdef"), 2);
+    EXPECT_EQ(Consumed(uid, "abcdef"), 3);
+    EXPECT_EQ(Consumed(unnamed, "abcdef"), 1);
+    EXPECT_EQ(Consumed(escaped, "abcdef"), 4);
     EXPECT_EQ(Consumed(other, "abcdef"), 1);
-    EXPECT_EQ(Consumed(unnamed, "abcdef"), 4);
-    EXPECT_EQ(ns.Find(other), count - 3);
+    EXPECT_EQ(ns.Get(uid)->name, name);
+    EXPECT_EQ(ns.Get(uid)->comment, "note");
+    EXPECT_EQ(ns.Get(unnamed)->name, "");
+    EXPECT_EQ(ns.Get(escaped)->name, escapedName);
 }
 
 TEST_F(ProtoSectionTest, AFurtherSectionMakesOneMoreArticleEachTime)

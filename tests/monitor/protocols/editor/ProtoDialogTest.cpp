@@ -1,7 +1,10 @@
 // The protocol editor window on protocol files in temporary folders.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPalette>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <memory>
@@ -10,7 +13,9 @@
 #include "tests/support/monitor/ProtoTestSupport.h"
 #include "grammar/BNFarticle.h"
 #include "grammar/ArticleNamespace.h"
+#include "grammar/ComposeContext.h"
 #include "grammar/ParseContext.h"
+#include "monitor/protocols/editor/LeftSeparatorFrame.h"
 #include "monitor/protocols/editor/ProtoDialog.h"
 #include "monitor/protocols/ProtoFileFormat.h"
 
@@ -57,6 +62,20 @@ protected:
     {
         ParseContext ctx(input);
         return Current()->Parse(ctx) ? ctx.state.pos : -1;
+    }
+    // The bytes the shown protocol makes of the values ("" when it makes none).
+    std::string Composed(ValueList values) const
+    {
+        ComposeContext ctx(std::move(values));
+        return Current()->Compose(ctx) ? ctx.state.output : std::string();
+    }
+    // Types into an editor at the position, as the user does.
+    static void TypeAt(QPlainTextEdit& edit, int position, const QString& text)
+    {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(position);
+        edit.setTextCursor(cursor);
+        QTest::keyClicks(&edit, text);
     }
     test::TempFolder program;
     test::TempFolder user;
@@ -218,6 +237,117 @@ TEST_F(ProtoDialogTest, ClosingOnlyHides)
     EXPECT_FALSE(dialog->isVisible());
     Pick(Entry(mainName));
     EXPECT_EQ(dialog->ruleState, RuleState::Compiled);
+}
+
+// Rule texts and comments with bytes the editor shows otherwise: a no-break space, CR LF, a
+// lone CR, U+2028 and bytes that are not UTF-8. The file is as the program writes one.
+class SpecialTextTest : public ProtoDialogTest {
+protected:
+    void SetUp() override
+    {
+        nbspName = UniqueName("nbsp");
+        linesName = UniqueName("lines");
+        strayName = UniqueName("stray");
+        const auto article = [](const std::string& name, const std::string& desc, const std::string& comment) {
+            return "\t<article name=\"" + name + "\" desc=\"" + desc + "\" comment=\"" + comment + "\" uid=\"" +
+                   Uuid::Create().ToString() + "\"/>\n";
+        };
+        fileText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BAUDRILL>\n" +
+                   article(nbspName, "&quot;\xC2\xA0&quot; byte", "no-break\xC2\xA0space") +
+                   article(linesName, "byte&#13;&#10;&quot;\xE2\x80\xA8&quot;&#13;word&#10;",
+                           "line&#13;&#10;ends\xE2\x80\xA8here") +
+                   article(strayName, "&quot;\xFF&quot; byte", "not UTF-8: \xFE") + "</BAUDRILL>\n";
+        WriteFile(user.File("special.proto"), fileText);
+        ProtoDialogTest::SetUp();
+    }
+    std::string nbspName, linesName, strayName;
+    std::string fileText;
+};
+
+TEST_F(SpecialTextTest, SelectingEveryProtocolLeavesItsFileByteForByte)
+{
+    Pick(Entry(nbspName));
+    EXPECT_EQ(dialog->ruleState, RuleState::Compiled);
+    EXPECT_EQ(Consumed("\xC2\xA0X"), 3);
+    Pick(Entry(linesName));
+    EXPECT_EQ(dialog->ruleState, RuleState::Compiled);
+    EXPECT_EQ(Consumed("X\xE2\x80\xA8YZ"), 6);
+    Pick(Entry(strayName));
+    EXPECT_EQ(dialog->ruleState, RuleState::Compiled);
+    EXPECT_EQ(Consumed("\xFFX"), 2);
+
+    dialog->close();
+    dialog.reset();
+    EXPECT_EQ(ReadFile(user.File("special.proto")), fileText);
+}
+
+TEST_F(SpecialTextTest, AnEditChangesOnlyTheTextItTouches)
+{
+    Pick(Entry(linesName));
+    // After the first "byte"; a line break at the end; a blank before the lone CR.
+    TypeAt(dialog->protoDesc, 4, " byte");
+    TypeAt(dialog->protoDesc, 19, "");
+    QTest::keyClick(&dialog->protoDesc, Qt::Key_Return);
+    TypeAt(dialog->protoDesc, 13, " ");
+    EXPECT_EQ(Current()->desc, "byte byte\r\n\"\xE2\x80\xA8\" \rword\n\n");
+    EXPECT_EQ(dialog->ruleState, RuleState::Compiled);
+    EXPECT_EQ(Consumed("XY\xE2\x80\xA8YZ"), 7);
+
+    TypeAt(dialog->protoComment, 6, "x");
+    EXPECT_EQ(Current()->comment, "line\r\nexnds\xE2\x80\xA8here");
+
+    // A byte that is not UTF-8 stays until the user deletes its mark.
+    Pick(Entry(strayName));
+    TypeAt(dialog->protoComment, 12, "!");
+    EXPECT_EQ(Current()->comment, "not UTF-8: \xFE!");
+    QTest::keyClick(&dialog->protoComment, Qt::Key_Left);
+    QTest::keyClick(&dialog->protoComment, Qt::Key_Backspace);
+    EXPECT_EQ(Current()->comment, "not UTF-8: !");
+    EXPECT_EQ(Current()->desc, "\"\xFF\" byte");
+}
+
+TEST_F(ProtoDialogTest, ARuleWorksWhateverTheProtocolIsNamed)
+{
+    // The section grammar reads a name only up to a blank.
+    Pick(Entry(mainName));
+    dialog->protoName.selectAll();
+    QTest::keyClicks(&dialog->protoName, "Sp Ace");
+    EXPECT_EQ(Consumed("abcdef"), 3);  // renaming alone keeps the rule working
+    TypeAt(dialog->protoDesc, 0, "byte ");
+    EXPECT_EQ(dialog->ruleState, RuleState::Compiled);
+    EXPECT_EQ(Current()->name, "Sp Ace");
+    EXPECT_EQ(Consumed("abcdef"), 4);
+
+    // A new protocol named so before its rule is written is not left empty: it decodes and
+    // composes by its rule.
+    dialog->addButton->click();
+    QTest::keyClicks(&dialog->protoName, "Sp Ace");
+    QTest::keyClicks(&dialog->protoDesc, "word");
+    EXPECT_EQ(dialog->ruleState, RuleState::Compiled);
+    ParseContext parsed(std::string_view("\x01\x02\x03"));
+    ASSERT_TRUE(Current()->Parse(parsed));
+    EXPECT_EQ(parsed.state.pos, 2);
+    EXPECT_EQ(parsed.state.values.size(), 1u);
+    EXPECT_EQ(Composed({Value(0x0201)}), "\x01\x02");
+}
+
+TEST_F(ProtoDialogTest, TheHelpHasASeparatorOnItsLeftInsideTheOneAlongItsBottom)
+{
+    dialog->show();
+    ASSERT_NE(LeftSeparatorFrame::of(dialog->info), nullptr);
+    EXPECT_EQ(dialog->info.viewport()->x(), LeftSeparatorFrame::thickness);  // the text keeps clear
+
+    const QImage image = dialog->info.grab().toImage();
+    const QRgb dark = dialog->info.palette().color(QPalette::Dark).rgb();
+    const QRgb light = dialog->info.palette().color(QPalette::Light).rgb();
+    const int w = image.width();
+    const int h = image.height();
+    ASSERT_GT(h, 8);
+    EXPECT_EQ(image.pixel(0, h / 2), dark);
+    EXPECT_EQ(image.pixel(1, h / 2), light);
+    EXPECT_EQ(image.pixel(w / 2, h - 2), dark);
+    EXPECT_EQ(image.pixel(w / 2, h - 1), light);
+    EXPECT_EQ(image.pixel(0, h - 1), light);  // the bottom line runs under the left one
 }
 
 }  // namespace
