@@ -28,13 +28,17 @@ bool IsProtoFileName(const std::string& name)
 }
 
 // A file that is there but is no protocol file we can read: storing over it would lose it.
-bool HoldsUnreadableFile(const std::string& path)
+// A file that is there but cannot be read as a protocol file is kept beside itself before it is
+// stored over. False when it cannot even be read: it is then left alone.
+bool KeepUnreadableFile(const std::string& path)
 {
     std::error_code error;
     if (!fs::exists(path, error))
-        return false;
+        return true;
     std::string text;
-    return !ReadWholeFile(path, text) || !ReadProtoText(text);
+    if (!ReadWholeFile(path, text))
+        return false;
+    return ReadProtoText(text) || KeepBackup(path, text);
 }
 
 }  // namespace
@@ -168,11 +172,8 @@ bool ProtoFileSet::StoreFile(const FileEntry& file) const
     std::error_code error;
     // The per-user folder is normally made at start-up; a missing one must not lose new protocols.
     fs::create_directories(fs::path(target).parent_path(), error);
-    if (HoldsUnreadableFile(target)) {
-        fs::copy_file(target, target + ".bak", fs::copy_options::overwrite_existing, error);
-        if (error)
-            return false;
-    }
+    if (!KeepUnreadableFile(target))
+        return false;
     return WriteFileReplacing(target, ProtoText(records));
 }
 
