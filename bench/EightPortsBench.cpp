@@ -6,7 +6,6 @@
 // delivers, a post per read, and the same wait on a quiet line.
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProcessCpu.h"
 #include "monitor/threads/SThread.h"
 #include "serial/SerialPort.h"
 #include "tests/support/PtyPair.h"
@@ -45,15 +45,7 @@ public:
     uint64_t received = 0;
 };
 
-double ProcessCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
+using bench::ProcessCpuMs;
 
 // Eight pty pairs and their ports, opened at 115200 baud.
 struct Lines {

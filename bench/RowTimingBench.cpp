@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProcessCpu.h"
 #include "monitor/threads/SThread.h"
 #include "platform/Termios2.h"
 #include "platform/TickCount.h"
@@ -250,16 +250,7 @@ void RowTimesWorker(benchmark::State& state)
 }
 BENCHMARK(RowTimesWorker)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// User and system CPU time of the whole process so far, ms.
-double ProcessCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
+using bench::ProcessCpuMs;
 
 // The CPU time spent over IdleSpan while the calling thread only sleeps.
 double IdleCpuMs()

@@ -27,6 +27,7 @@
 #include "tests/support/PtyPair.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/WindowTestSupport.h"
 
 namespace baudrill::test {
 namespace {
@@ -63,15 +64,6 @@ void PumpFor(MainWindow& window, std::chrono::milliseconds span)
 }
 
 void SelectPlusTab(MainWindow& window) { window.mainTabs.setCurrentIndex(window.mainTabs.count() - 1); }
-
-bool AllGroupsEnabled(MainWindow& w, bool on)
-{
-    for (QWidget* group : std::initializer_list<QWidget*>{&w.logGrid, &w.settingsGroup, &w.protoSendGroup,
-                                                          &w.asciiSendGroup, &w.hexSendGroup, &w.sendGroup})
-        if (group->isEnabled() != on)
-            return false;
-    return true;
-}
 
 // The "+" screen: no port, every pane disabled and empty, nothing of a port bound.
 void ExpectPlusScreen(MainWindow& window)

@@ -25,15 +25,6 @@ constexpr const char* PortC = "ttyBAUDRILLNONE2";
 
 QString TitleOf(const std::string& name) { return QString::fromStdString(name + " - " + VersionText); }
 
-bool AllGroupsEnabled(MainWindow& w, bool on)
-{
-    for (QWidget* group : std::initializer_list<QWidget*>{&w.logGrid, &w.settingsGroup, &w.protoSendGroup,
-                                                          &w.asciiSendGroup, &w.hexSendGroup, &w.sendGroup})
-        if (group->isEnabled() != on)
-            return false;
-    return true;
-}
-
 // The state of a window whose "+" tab is selected.
 void ExpectNoPortShown(MainWindow& window)
 {

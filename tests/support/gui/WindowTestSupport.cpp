@@ -3,6 +3,7 @@
 #include <QTabBar>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 
@@ -49,6 +50,15 @@ std::vector<std::string> TabValues(const QTabBar& bar)
     for (int i = 0; i < bar.count(); ++i)
         values.push_back(TabValue(bar, i));
     return values;
+}
+
+bool AllGroupsEnabled(MainWindow& w, bool on)
+{
+    for (QWidget* group : std::initializer_list<QWidget*>{&w.logGrid, &w.settingsGroup, &w.protoSendGroup,
+                                                          &w.asciiSendGroup, &w.hexSendGroup, &w.sendGroup})
+        if (group->isEnabled() != on)
+            return false;
+    return true;
 }
 
 }  // namespace baudrill::test

@@ -39,4 +39,8 @@ RecordingPort& AddRecordingPort(MainWindow& window, const std::string& name, Por
 // The values of every tab of the bar, in tab order.
 std::vector<std::string> TabValues(const QTabBar& bar);
 
+// Whether the six panes a port tab enables (log grid, settings, the three send panes, the send
+// button pane) are all enabled (`on`), or all disabled.
+bool AllGroupsEnabled(MainWindow& window, bool on);
+
 }  // namespace baudrill::test
