@@ -15,6 +15,7 @@ namespace {
 
 constexpr int PutBackSize = 256;
 constexpr int TerminatorBufferStep = 512;
+constexpr int GatherStepMs = 1;
 
 // The growing, zero-terminated data buffer that ReadToTerminator hands out.
 class DataBuffer {
@@ -85,8 +86,10 @@ bool IOBase::WaitWritable(int)
 // `firstTick` gets the tick taken just before the first step that moved bytes: taken before the
 // step, so that a step that completes the transfer ends the loop without another look at the
 // clock.
-// With `gather`, a step that moved some bytes is followed by a sleep for the rest of the time and
-// one more step, instead of a wait on the device for each piece that comes.
+// With `gather`, a step that moved some bytes is followed by a short sleep and another step,
+// instead of a wait on the device that wakes for each piece the line delivers. The sleep is kept
+// short (GatherStepMs) because the driver holds only so much: a flood must not fill it while the
+// reader sleeps.
 template <typename Step, typename Wait>
 int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick, bool gather)
 {
@@ -117,7 +120,7 @@ int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t*
         if (n > 0) {
             waited = false;
             if (gather && bounded)
-                PreciseSleep(timeLeft(), clock);
+                PreciseSleep(std::min(timeLeft(), GatherStepMs), clock);
             continue;
         }
         // A device that ends its wait and then moves nothing is not waited on again at once: a

@@ -46,8 +46,8 @@ public:
     // `firstTick` is given, it receives the tick count at which the first of them were read.
     int ReadTimed(char* buffer, int length, int timeoutMs, uint32_t* firstTick = nullptr);
     // As ReadTimed with a time-out of `windowMs` (at least 1), but for a reader that polls in
-    // short windows: once some bytes have come it sleeps out the window and takes the rest in one
-    // read, rather than waking for every piece the line delivers. It still returns at once when
+    // short windows: once some bytes have come it reads again every millisecond until the window
+    // ends, rather than waking for every piece the line delivers. It still returns at once when
     // `length` bytes are in.
     int ReadWindow(char* buffer, int length, int windowMs, uint32_t* firstTick = nullptr);
     // Discards unsent output (also for length 0), then writes until all is written, the

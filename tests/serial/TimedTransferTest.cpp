@@ -65,9 +65,8 @@ TEST_F(TimedTransferTest, CollectsEverythingThatArrivesWithinTheTimeout)
     EXPECT_EQ(ReadTimed(16, 4), "ef");
 }
 
-// A byte every millisecond: the window gathers them all, as the timed read does, but with one
-// read for the first, a sleep to the window's end and one read for the rest, rather than a wait
-// and a read for each.
+// A byte every millisecond: the window gathers them all, as the timed read does, but by reading
+// once a millisecond after the first bytes, never waiting on the device for the next piece.
 TEST_F(TimedTransferTest, WindowGathersWhatArrivesWithFewReads)
 {
     for (uint32_t ms = 0; ms < 7; ++ms)
@@ -78,7 +77,7 @@ TEST_F(TimedTransferTest, WindowGathersWhatArrivesWithFewReads)
     EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(n)), "abcdefg");
     EXPECT_EQ(first, 0u);
     EXPECT_EQ(clock.Elapsed(), 6u);
-    EXPECT_EQ(device->CallCount(Call::Read), 2);
+    EXPECT_EQ(device->CallCount(Call::Read), 7);
     EXPECT_EQ(device->CallCount(Call::WaitReadable), 0);
     // A full buffer ends the window at once.
     device->AddInput("xyz");
