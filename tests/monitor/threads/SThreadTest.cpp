@@ -97,7 +97,9 @@ TEST_F(WorkerTest, WorkerWaitsForTheGuiThreadWhenItsNoticeIsFull)
 {
     Open();
     const std::string input = Block(static_cast<int>(SThread::MaxQueuedReceiveBytes) + 4 * SThread::ReadBufferSize);
-    device->AddInput(input);
+    // In pieces of one read each: the fake device moves what is left of a piece on every read.
+    for (std::size_t at = 0; at < input.size(); at += SThread::ReadBufferSize)
+        device->AddInput(std::string_view(input).substr(at, SThread::ReadBufferSize));
     clock.Release();
     ASSERT_TRUE(test::WaitUntil(
         [&] { return device->InputWaiting() < static_cast<int>(input.size()) - SThread::ReadBufferSize; }));
