@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "serial/OneShotTimer.h"
 #include "serial/PreciseSleep.h"
@@ -86,10 +87,10 @@ bool IOBase::WaitWritable(int)
 // `firstTick` gets the tick taken just before the first step that moved bytes: taken before the
 // step, so that a step that completes the transfer ends the loop without another look at the
 // clock.
-// With `gather`, a step that moved some bytes is followed by a short sleep and another step,
-// instead of a wait on the device that wakes for each piece the line delivers. The sleep is kept
-// short (GatherStepMs) because the driver holds only so much: a flood must not fill it while the
-// reader sleeps.
+// With `gather`, a device found empty right after a step that moved bytes is not waited on (that
+// wait would end with every piece the line delivers) but slept on for GatherStepMs: short,
+// because the driver holds only so much and must not fill up while the reader sleeps. While
+// the bytes keep coming, the steps follow each other as without it.
 template <typename Step, typename Wait>
 int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t* firstTick, bool gather)
 {
@@ -104,6 +105,7 @@ int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t*
     int remaining = length;
     bool waited = false;  // the last pause was a wait on the device
     bool moved = false;
+    bool justMoved = false;  // the last step moved bytes
     for (;;) {
         const uint32_t before = firstTick && !moved ? clock.Tick() : 0;
         const int n = step(length - remaining);
@@ -119,8 +121,13 @@ int IOBase::TimedLoop(int length, int timeoutMs, Step step, Wait wait, uint32_t*
             break;
         if (n > 0) {
             waited = false;
-            if (gather && bounded)
-                PreciseSleep(std::min(timeLeft(), GatherStepMs), clock);
+            justMoved = true;
+            continue;
+        }
+        if (std::exchange(justMoved, false) && gather && bounded) {
+            PreciseSleep(std::min(timeLeft(), GatherStepMs), clock);
+            if (timeLeft() == 0)
+                break;
             continue;
         }
         // A device that ends its wait and then moves nothing is not waited on again at once: a

@@ -46,9 +46,9 @@ public:
     // `firstTick` is given, it receives the tick count at which the first of them were read.
     int ReadTimed(char* buffer, int length, int timeoutMs, uint32_t* firstTick = nullptr);
     // As ReadTimed with a time-out of `windowMs` (at least 1), but for a reader that polls in
-    // short windows: once some bytes have come it reads again every millisecond until the window
-    // ends, rather than waking for every piece the line delivers. It still returns at once when
-    // `length` bytes are in.
+    // short windows: once some bytes have come, a driver found empty is read again a
+    // millisecond later, rather than waited on until the next piece the line delivers. It still
+    // returns at once when `length` bytes are in.
     int ReadWindow(char* buffer, int length, int windowMs, uint32_t* firstTick = nullptr);
     // Discards unsent output (also for length 0), then writes until all is written, the
     // time-out has passed or Write fails; returns the bytes written.

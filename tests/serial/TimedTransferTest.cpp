@@ -65,19 +65,20 @@ TEST_F(TimedTransferTest, CollectsEverythingThatArrivesWithinTheTimeout)
     EXPECT_EQ(ReadTimed(16, 4), "ef");
 }
 
-// A byte every millisecond: the window gathers them all, as the timed read does, but by reading
-// once a millisecond after the first bytes, never waiting on the device for the next piece.
+// A byte every millisecond: the window gathers them all, as the timed read does, but after the
+// first bytes it reads again a millisecond after each empty read, never waiting on the device
+// for the next piece.
 TEST_F(TimedTransferTest, WindowGathersWhatArrivesWithFewReads)
 {
-    for (uint32_t ms = 0; ms < 7; ++ms)
+    for (uint32_t ms = 0; ms < 7; ++ms)  // "a" at once, "g" at 6 ms
         device->AddInput(std::string(1, static_cast<char>('a' + ms)), ms);
     std::string buffer(16, '\0');
     uint32_t first = 99;
     const int n = port->ReadWindow(buffer.data(), 16, 6, &first);
-    EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(n)), "abcdefg");
+    EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(n)), "abcdef");  // "g" comes as it ends
     EXPECT_EQ(first, 0u);
     EXPECT_EQ(clock.Elapsed(), 6u);
-    EXPECT_EQ(device->CallCount(Call::Read), 7);
+    EXPECT_EQ(device->CallCount(Call::Read), 12);  // each byte's read and an empty one after it
     EXPECT_EQ(device->CallCount(Call::WaitReadable), 0);
     // A full buffer ends the window at once.
     device->AddInput("xyz");
