@@ -1,7 +1,8 @@
-// Reading a large settings file: ReadWholeFile's single read beside the byte-by-byte stream
-// read it replaced, on the same file in the same run. Argument 1 reads into a fresh string each
-// time, as the program's one load at start does, so the first touch of the string's new pages
-// is included; argument 0 reuses one string, which shows the reading alone.
+// Reading a large file whole: ReadWholeFile's single read beside the byte-by-byte stream read it
+// replaced, on the same file in the same run (the settings file is read as its load goes, see
+// SettingsFileBench.cpp). Argument 1 reads into a fresh string each time, as a program that
+// reads a file once does, so the first touch of the string's new pages is included; argument 0
+// reuses one string, which shows the reading alone.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,22 +19,42 @@ namespace fs = std::filesystem;
 // As many links as the kernel follows in one path before it gives up (MAXSYMLINKS).
 constexpr int MaxLinkHops = 40;
 
-bool WriteAll(int fd, std::string_view bytes)
+// The most pieces one writev takes (IOV_MAX).
+constexpr std::size_t PiecesPerWrite = 1024;
+
+bool WriteAll(int fd, std::span<const std::string_view> pieces)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    std::size_t first = 0;    // the first piece not written whole
+    std::size_t written = 0;  // and how much of it is
+    while (first < pieces.size()) {
+        iovec batch[PiecesPerWrite];
+        int count = 0;
+        for (std::size_t i = first; i < pieces.size() && count < static_cast<int>(PiecesPerWrite); ++i) {
+            const std::string_view piece = i == first ? pieces[i].substr(written) : pieces[i];
+            if (!piece.empty())
+                batch[count++] = {const_cast<char*>(piece.data()), piece.size()};
+        }
+        if (count == 0)
+            return true;
+        const ssize_t n = ::writev(fd, batch, count);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        std::size_t left = static_cast<std::size_t>(n);
+        while (first < pieces.size() && left >= pieces[first].size() - written) {
+            left -= pieces[first].size() - written;
+            ++first;
+            written = 0;
+        }
+        written += left;
     }
     return true;
 }
 
-// Replaces `target` (no link) with the bytes through a temporary file beside it. The new file
+// Replaces `target` (no link) with the pieces through a temporary file beside it. The new file
 // takes the permissions of `modeOf` when that exists.
-bool ReplaceFile(const std::string& target, std::string_view bytes, const std::string& modeOf)
+bool ReplaceFile(const std::string& target, std::span<const std::string_view> pieces, const std::string& modeOf)
 {
     const std::string temporary = TemporaryFileFor(target);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -41,7 +62,7 @@ bool ReplaceFile(const std::string& target, std::string_view bytes, const std::s
         return false;
     struct stat old = {};
     const bool keepMode = ::stat(modeOf.c_str(), &old) == 0;
-    bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, pieces) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)
@@ -102,9 +123,14 @@ std::string LinkTarget(const std::string& path)
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes)
 {
+    return WriteFileReplacing(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+bool WriteFileReplacing(const std::string& path, std::span<const std::string_view> pieces)
+{
     // Renaming over the link itself would turn it into a plain file and leave its target old.
     const std::string target = LinkTarget(path);
-    return ReplaceFile(target, bytes, target);
+    return ReplaceFile(target, pieces, target);
 }
 
 std::string BackupFileFor(const std::string& path) { return LinkTarget(path) + ".bak"; }
@@ -113,7 +139,7 @@ bool KeepBackup(const std::string& path, std::string_view bytes)
 {
     const std::string backup = LinkTarget(BackupFileFor(path));
     // A copy of a private file stays private.
-    return ReplaceFile(backup, bytes, path);
+    return ReplaceFile(backup, std::span<const std::string_view>(&bytes, 1), path);
 }
 
 }  // namespace baudrill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ std::string LinkTarget(const std::string& path);
 // the old file and a link stays a link. The file keeps its permissions. False when anything
 // failed; the temporary file is then removed.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+// The same with the file's bytes in pieces, written one after the other as they lie, so a file
+// of gigabytes is never gathered into one copy first.
+bool WriteFileReplacing(const std::string& path, std::span<const std::string_view> pieces);
 
 // Keeps `bytes`, what the file at `path` held when it was read, as BackupFileFor(path), written
 // as WriteFileReplacing writes and with the file's permissions, replacing an older backup.

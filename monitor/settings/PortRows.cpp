@@ -27,7 +27,7 @@ void StorePiece(SettingsStream& stream, const LogLine& row, std::string_view byt
     int direction = row.direction;
     int noHeight = 0;
     stream % direction;
-    stream.StoreString(bytes);
+    stream.StoreStringInPlace(bytes);
     stream.StoreString(first ? std::string_view(row.protoName) : std::string_view());
     stream.StoreString(first ? std::string_view(row.protoValues) : std::string_view());
     stream.StoreString(row.timeText);

@@ -22,7 +22,7 @@ int WindowItems::Serialize(SettingsStream& stream)
     stream % tab % portNames;
     if (stream.IsError())
         return -1;
-    const int count = LoadablePortCount(portNames.size(), stream.Content().size());
+    const int count = LoadablePortCount(portNames.size(), stream.ContentSize());
     if (count < 0) {
         stream.SetError();
         return -1;

@@ -154,6 +154,42 @@ void RowBytes::assign(std::size_t count, char c)
 
 void RowBytes::clear() { Drop(); }
 
+char* RowBytes::OwnRoom(std::size_t count)
+{
+    // Where op may write no byte: the row is then empty.
+    static char noRoom[1];
+    if (count == 0) {
+        clear();
+        return noRoom;
+    }
+    const std::size_t keep = std::min(size_, count);
+    if (block_ && block_->Unique()) {
+        if (!block_->memory.Grow(count, keep))
+            throw std::bad_alloc();
+    } else {
+        auto* own = new Block;
+        if (!own->memory.Grow(count, 0)) {
+            delete own;
+            throw std::bad_alloc();
+        }
+        if (keep > 0)
+            std::memcpy(own->memory.data(), data(), keep);
+        Drop();
+        block_ = own;
+    }
+    size_ = keep;
+    block_->used.store(keep, std::memory_order_relaxed);
+    return block_->memory.data();
+}
+
+void RowBytes::KeepWritten(std::size_t count, std::size_t written)
+{
+    if (!block_)
+        return;
+    size_ = std::min(written, count);
+    block_->used.store(size_, std::memory_order_relaxed);
+}
+
 std::ostream& operator<<(std::ostream& out, const RowBytes& bytes) { return out << bytes.view(); }
 
 }  // namespace baudrill

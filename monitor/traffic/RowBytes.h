@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace baudrill {
 
@@ -50,6 +51,16 @@ public:
     }
     void assign(std::size_t count, char c);
     void clear();
+    // As std::string's: makes the row `count` bytes long, its first size() bytes (at most
+    // `count`) as they were, and lets `op(bytes, count)` write them where the row keeps them;
+    // op returns how many of them the row keeps. No byte is set before op runs and the bytes
+    // are this copy's own, so a row loads straight from a file. Throws std::bad_alloc as append.
+    template <class Operation>
+    void resize_and_overwrite(std::size_t count, Operation op)
+    {
+        char* const bytes = OwnRoom(count);
+        KeepWritten(count, static_cast<std::size_t>(std::move(op)(bytes, count)));
+    }
 
     // Two rows compare by their bytes; a template, so that text converted to a row never makes
     // the comparison with text ambiguous.
@@ -66,6 +77,10 @@ private:
 
     // Bytes of this copy's own, with room for `capacity`, holding what it holds now.
     void TakeOwnBytes(std::size_t capacity);
+    // resize_and_overwrite: room of this copy's own for `count` bytes, the first of them as
+    // they were; then the row as `written` of them.
+    char* OwnRoom(std::size_t count);
+    void KeepWritten(std::size_t count, std::size_t written);
     void Drop();
 
     Block* block_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -110,6 +111,50 @@ TEST(RowBytes, ACopyReadOnAnotherThreadStaysWhileTheRowGrowsOn)
     EXPECT_TRUE(intact);
     EXPECT_TRUE(row.view() == all);
     EXPECT_TRUE(handedOver.view() == std::string_view(all).substr(0, first));
+}
+
+// A row written in place, as a load from a file writes it: no byte is copied in between.
+TEST(RowBytes, OverwritesInPlaceKeepingItsFrontAndWhatOpKeeps)
+{
+    const std::string all = Pattern(1 << 20);
+    RowBytes row;
+    row.resize_and_overwrite(all.size(), [&all](char* bytes, std::size_t count) {
+        std::copy(all.begin(), all.end(), bytes);
+        return count;
+    });
+    EXPECT_TRUE(row.view() == all);
+    row += "end";
+    EXPECT_EQ(row.view().substr(all.size()), "end");
+
+    // Longer: the front stays; shorter: the front that fits; op keeps fewer than it was given.
+    RowBytes text("front");
+    text.resize_and_overwrite(8, [](char* bytes, std::size_t) {
+        std::copy_n("!!!", 3, bytes + 5);
+        return 8;
+    });
+    EXPECT_EQ(text, "front!!!");
+    text.resize_and_overwrite(3, [](char*, std::size_t count) { return count; });
+    EXPECT_EQ(text, "fro");
+    text.resize_and_overwrite(10, [](char* bytes, std::size_t) {
+        bytes[3] = 'g';
+        return 4;
+    });
+    EXPECT_EQ(text, "frog");
+    text.resize_and_overwrite(0, [](char*, std::size_t count) { return count; });
+    EXPECT_TRUE(text.empty());
+}
+
+TEST(RowBytes, OverwritingACopyLeavesTheOtherCopysBytes)
+{
+    RowBytes row("shared bytes");
+    const RowBytes handedOver = row;
+    row.resize_and_overwrite(6, [](char* bytes, std::size_t count) {
+        std::copy_n("SHARED", 6, bytes);
+        return count;
+    });
+    EXPECT_EQ(row, "SHARED");
+    EXPECT_EQ(handedOver, "shared bytes");
+    EXPECT_NE(row.data(), handedOver.data());
 }
 
 TEST(RowBytes, StoresAndLoadsAsAString)
