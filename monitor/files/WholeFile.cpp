@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "monitor/files/WriteAll.h"
+
 namespace baudrill {
 
 namespace {
@@ -17,19 +19,6 @@ namespace fs = std::filesystem;
 
 // As many links as the kernel follows in one path before it gives up (MAXSYMLINKS).
 constexpr int MaxLinkHops = 40;
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // Replaces `target` (no link) with the bytes through a temporary file beside it. The new file
 // takes the permissions of `modeOf` when that exists.
