@@ -10,13 +10,13 @@
 // the set delay, in ms, and the answers that had not begun when the next request was due.
 // The argument is the answer delay in ms.
 #include "bench/BenchApplication.h"
+#include "bench/RawSlave.h"
 #include "grammar/ArticleNamespace.h"
 #include "grammar/compiler/GrammarBuiltins.h"
 #include "monitor/port/SerPort.h"
 #include "monitor/protocols/ProtoFileSet.h"
 #include "monitor/send/ProtoEncoder.h"
 #include "monitor/text/ProgramTexts.h"
-#include "platform/Termios2.h"
 #include "serial/PreciseSleep.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/gui/PortHarness.h"
@@ -170,13 +170,9 @@ void PlainResponder(benchmark::State& state)
     const int delayMs = static_cast<int>(state.range(0));
     const std::vector<std::string> requests = MakeRequests();
     test::PtyPair pty;
-    const int fd = pty.Ok() ? ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-    platform::LineSettings line;  // 9600 8N1
-    platform::TermiosImage raw;
-    if (fd < 0 || !platform::ToTermios(line, raw) || !platform::WriteTermios(fd, raw)) {
+    const int fd = bench::OpenRawSlave(pty, 9600);
+    if (fd < 0) {
         state.SkipWithError("no pseudo-terminal");
-        if (fd >= 0)
-            ::close(fd);
         return;
     }
     if (requests.empty()) {

@@ -17,12 +17,12 @@
 // log_rows, log_write_s (closing the window and ending the log writer). The run repeats 5
 // times; the "sum" row's `equal` is the count of runs whose log equalled the stream.
 #include "bench/BenchApplication.h"
+#include "bench/RawSlave.h"
 #include "monitor/log/LogFileName.h"
 #include "monitor/log/Logger.h"
 #include "monitor/port/SerPort.h"
 #include "monitor/traffic/LogLine.h"
 #include "monitor/window/MainWindow.h"
-#include "platform/Termios2.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/gui/SettingsWindowSupport.h"
 
@@ -337,16 +337,10 @@ struct PlainResult {
 PlainResult PlainPollAndRead(uint64_t seed)
 {
     test::PtyPair pty;
-    const int fd = pty.Ok() ? ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-    platform::LineSettings line;
-    line.baudRate = 115200;
-    platform::TermiosImage raw;
+    const int fd = bench::OpenRawSlave(pty, 115200);
     PlainResult result;
-    if (fd < 0 || !platform::ToTermios(line, raw) || !platform::WriteTermios(fd, raw)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (fd < 0)
         return result;
-    }
     std::vector<char> buffer(BlockSize);
     uint64_t received = 0;
     const auto start = SteadyClock::now();

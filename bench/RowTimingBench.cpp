@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "bench/ProcessCpu.h"
+#include "bench/RawSlave.h"
 #include "monitor/threads/SThread.h"
-#include "platform/Termios2.h"
 #include "platform/TickCount.h"
 #include "serial/SerialPort.h"
 #include "tests/support/PtyPair.h"
@@ -129,20 +129,6 @@ void ReportRows(benchmark::State& state, const std::vector<uint32_t>& rows, cons
     }
 }
 
-// The slave opened and set raw at the line's rate, as the port does; -1 when it fails.
-int OpenRawSlave(const test::PtyPair& pty)
-{
-    const int fd = pty.Ok() ? ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-    platform::LineSettings line;
-    line.baudRate = Baud;
-    platform::TermiosImage raw;
-    if (fd >= 0 && (!platform::ToTermios(line, raw) || !platform::WriteTermios(fd, raw))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 bool OpenPort(const test::PtyPair& pty, SerialPort& port)
 {
     SerialSettings settings;
@@ -153,7 +139,7 @@ bool OpenPort(const test::PtyPair& pty, SerialPort& port)
 void RowTimesPlainLoop(benchmark::State& state)
 {
     test::PtyPair pty;
-    const int fd = OpenRawSlave(pty);
+    const int fd = bench::OpenRawSlave(pty, Baud);
     if (fd < 0) {
         state.SkipWithError("no pseudo-terminal");
         return;

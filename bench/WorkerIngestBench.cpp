@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/RawSlave.h"
 #include "monitor/threads/SThread.h"
-#include "platform/Termios2.h"
 #include "serial/SerialPort.h"
 #include "tests/support/PtyPair.h"
 
@@ -87,14 +87,9 @@ double plainSeconds = 0;
 void PlainPollAndReadLoop(benchmark::State& state)
 {
     test::PtyPair pty;
-    const int fd = pty.Ok() ? ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-    platform::LineSettings line;
-    line.baudRate = 115200;
-    platform::TermiosImage raw;
-    if (fd < 0 || !platform::ToTermios(line, raw) || !platform::WriteTermios(fd, raw)) {
+    const int fd = bench::OpenRawSlave(pty, 115200);
+    if (fd < 0) {
         state.SkipWithError("no pseudo-terminal");
-        if (fd >= 0)
-            ::close(fd);
         return;
     }
     std::vector<char> buffer(BlockSize);

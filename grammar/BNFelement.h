@@ -21,7 +21,9 @@ enum ElementType : int {
 };
 
 // Engine-wide element id counter: every constructed element takes the next id.
-// It only grows, across all articles, for the whole program run.
+// It only grows, across all articles, for the whole program run. Only the GUI
+// thread touches it, as it does the whole engine: elements are made there and
+// the runs that compare against it (loop shapes, the row decoder) run there.
 extern std::int64_t elementCounter;
 
 // One node of an article's graph. Elements refer to each other without owning;

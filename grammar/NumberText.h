@@ -24,9 +24,9 @@ std::string FormatIntHex(std::uint32_t value, int minDigits = 0, char fill = '0'
 // Appends the byte as two upper-case hexadecimal digits. Inline: dumps call it for every byte.
 inline void AppendHexByte(std::string& out, unsigned char byte)
 {
-    static constexpr char LowerDigits[] = "0123456789ABCDEF";
-    out += LowerDigits[byte >> 4];
-    out += LowerDigits[byte & 15];
+    static constexpr char UpperDigits[] = "0123456789ABCDEF";
+    out += UpperDigits[byte >> 4];
+    out += UpperDigits[byte & 15];
 }
 
 // The byte that two hexadecimal digits stand for, as escapes and hex entries read them: the

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+
 namespace baudrill {
 
 namespace {
@@ -22,7 +23,8 @@ constexpr int MaxLinkHops = 40;
 // The most pieces one writev takes (IOV_MAX).
 constexpr std::size_t PiecesPerWrite = 1024;
 
-bool WriteAll(int fd, std::span<const std::string_view> pieces)
+// The pieces in order, many to a system call (rows are written from where they sit).
+bool WritePieces(int fd, std::span<const std::string_view> pieces)
 {
     std::size_t first = 0;    // the first piece not written whole
     std::size_t written = 0;  // and how much of it is
@@ -62,7 +64,7 @@ bool ReplaceFile(const std::string& target, std::span<const std::string_view> pi
         return false;
     struct stat old = {};
     const bool keepMode = ::stat(modeOf.c_str(), &old) == 0;
-    bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, pieces) && ::fsync(fd) == 0;
+    bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WritePieces(fd, pieces) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -48,6 +48,8 @@ enum Index {
     Table = 17,
 };
 
+// The list, a child of the application that made it (which owns and deletes it); null while
+// there is none. Only the GUI thread touches it, as it does every IMG call.
 ImageList* theList = nullptr;
 
 QImage imageAt(Index index)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "monitor/files/WriteAll.h"
 #include "monitor/log/LogFileName.h"
 #include "monitor/log/LogRow.h"
 
@@ -75,26 +76,13 @@ void Logger::Write(std::string device, std::string timeText, bool received, RowB
             if (fd >= 0 && !EndCutLine(fd))
                 return false;
         }
-        return fd >= 0 && WriteAll(fd, text);
+        return fd >= 0 && WriteAll(fd, text, writeFile);
     });
     if (fd >= 0)
         ::close(fd);
 }
 
-bool Logger::WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = writeFile(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool Logger::EndCutLine(int fd) { return !EndsWithinALine(fd) || WriteAll(fd, "\n"); }
+bool Logger::EndCutLine(int fd) { return !EndsWithinALine(fd) || WriteAll(fd, "\n", writeFile); }
 
 int Logger::OpenLogFile(const std::string& path)
 {

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "monitor/files/WriteAll.h"
 #include "monitor/threads/CallbackThread.h"
 #include "monitor/traffic/RowBytes.h"
 
@@ -20,9 +20,9 @@ namespace baudrill {
 // one tries again, and starts on a line of its own.
 class Logger : public CallbackThread {
 public:
-    // Writes bytes to an open file as write(2) does: the count written, or -1 with errno set.
-    // Tests pass one that fails, as a full disk does.
-    using FileWrite = std::function<ssize_t(int fd, const void* bytes, std::size_t count)>;
+    // How the rows reach their file (see WriteAll.h); tests pass one that fails, as a full
+    // disk does.
+    using FileWrite = baudrill::FileWrite;
 
     // Names the files by the local time now (or the given start time) and creates the month
     // folder. Rows posted are written once Start has started the thread.
@@ -42,7 +42,6 @@ public:
 private:
     // -1 when the file cannot be opened.
     int OpenLogFile(const std::string& path);
-    bool WriteAll(int fd, std::string_view bytes);
     // Ends the line that a row cut short by a failed write left open, so that the next row
     // starts on a line of its own; false when that write fails.
     bool EndCutLine(int fd);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "monitor/protocols/XmlReader.h"
+#include "monitor/text/Utf8.h"
 
 namespace baudrill {
 
@@ -65,7 +65,7 @@ std::string Utf8Of(std::u16string_view units)
             code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         }
-        out += Utf8Encode(code);
+        AppendUtf8(out, code);  // a lone surrogate gives nothing
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grammar/NumberText.h"
+#include "monitor/text/Utf8.h"
 
 namespace baudrill {
 
@@ -55,10 +56,8 @@ std::size_t DecodeEntity(std::string_view text, std::size_t i, std::string& out)
         if (code > 0x10FFFF)
             return 0;
     }
-    const std::string encoded = Utf8Encode(code);
-    if (encoded.empty())
+    if (!AppendUtf8(out, static_cast<char32_t>(code)))
         return 0;
-    out += encoded;
     return end - i + 1;
 }
 
@@ -279,29 +278,6 @@ private:
 };
 
 }  // namespace
-
-std::string Utf8Encode(unsigned long code)
-{
-    std::string out;
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
-}
 
 std::optional<XmlElement> ReadXml(std::string_view text) { return Reader(text).Document(); }
 

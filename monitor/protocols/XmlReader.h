@@ -19,8 +19,4 @@ std::optional<XmlElement> ReadXml(std::string_view text);
 
 inline constexpr std::size_t MaxXmlDepth = 256;
 
-// The text of a character reference's code point in UTF-8; empty for a value that is no
-// Unicode character (above 0x10FFFF or a surrogate).
-std::string Utf8Encode(unsigned long codePoint);
-
 }  // namespace baudrill

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace baudrill {
 
@@ -26,8 +25,18 @@ struct FontBlock {
     QString protocolFont;  // QFont::toString()
 };
 
-std::optional<FontBlock> theBlock;
-QObject* blockOwner = nullptr;  // child of the application that made the block
+// The block of the application that measured it, kept by a child of that application, so it
+// goes with it and the next application measures anew.
+class FontBlockHolder : public QObject {
+public:
+    FontBlockHolder(const FontBlock& measured, QObject* application) : QObject(application), block(measured) {}
+
+    const FontBlock block;
+};
+
+// Finds the holder again; null while there is none. Only the GUI thread touches it, as it does
+// every call here.
+FontBlockHolder* theHolder = nullptr;
 
 QFont MakeGridFont(const FontBlock& block)
 {
@@ -66,18 +75,14 @@ FontBlock Measure()
 const FontBlock& Block()
 {
     static const FontBlock fallback;
-    if (!blockOwner) {
+    if (!theHolder) {
         QCoreApplication* app = QCoreApplication::instance();
         if (!qobject_cast<QGuiApplication*>(app))
             return fallback;
-        theBlock = Measure();
-        blockOwner = new QObject(app);
-        QObject::connect(blockOwner, &QObject::destroyed, [] {
-            blockOwner = nullptr;
-            theBlock.reset();
-        });
+        theHolder = new FontBlockHolder(Measure(), app);
+        QObject::connect(theHolder, &QObject::destroyed, [] { theHolder = nullptr; });
     }
-    return *theBlock;
+    return theHolder->block;
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "monitor/files/WriteAll.h"
+
+#include <cerrno>
+
+namespace baudrill {
+
+bool WriteAll(int fd, std::string_view bytes, const FileWrite& write)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace baudrill
