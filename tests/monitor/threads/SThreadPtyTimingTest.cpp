@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -33,7 +34,7 @@ public:
     }
     void OnSent(std::string, uint32_t) override {}
     void OnLineStatus(int) override {}
-    void OnSendDone(unsigned send) override { lastDone = send; }
+    void OnSendDone(unsigned send) override { done.push_back(send); }
     void OnHangUp() override {}
 
     std::vector<std::string> Rows()
@@ -42,7 +43,9 @@ public:
         return rows;
     }
 
-    std::atomic<unsigned> lastDone{0};
+    bool Done(unsigned send) const { return std::find(done.begin(), done.end(), send) != done.end(); }
+
+    std::vector<unsigned> done;  // the sends reported ended, as the queue is run
 
 private:
     std::mutex mutex;
@@ -123,7 +126,7 @@ TEST(SThreadPtyTiming, CommandsReturnAtOnceWhileAWriteIsHeld)
     ASSERT_EQ(poll(&p, 1, 5000), 1);
     std::this_thread::sleep_for(200ms);
     line.notifier.ProcessAll();
-    ASSERT_NE(line.notifier.lastDone.load(), held) << "the line took the whole block";
+    ASSERT_FALSE(line.notifier.Done(held)) << "the line took the whole block";
 
     const std::function<void()> commands[] = {
         [&] { EXPECT_EQ(line.worker->SetBaudRate(19200), 0); },
@@ -140,7 +143,8 @@ TEST(SThreadPtyTiming, CommandsReturnAtOnceWhileAWriteIsHeld)
     }
     const unsigned stopped = line.worker->SendRepeat(100, "last");
     line.worker->Stop();
-    EXPECT_TRUE(line.RunUntil([&] { return line.notifier.lastDone.load() == stopped; }));
+    // The stop's report, and that of the held send, which the stop cut.
+    EXPECT_TRUE(line.RunUntil([&] { return line.notifier.Done(stopped) && line.notifier.Done(held); }));
 }
 
 }  // namespace
