@@ -110,6 +110,13 @@ public:
     // This port's tab is the selected one: only then may the port enable, fill or bind the
     // shared panes and the grid. The "+" tab keeps `active` but hides the port.
     bool Shown() const { return active && !hidden; }
+    // The main window's tab handling: the port's tab is the selected one (or is no longer), and
+    // the "+" tab hides every port while it is selected.
+    void SetActive(bool on) { active = on; }
+    void SetHidden(bool on) { hidden = on; }
+    // The send-mode and profile tabs of the shown port: the bytes to send and the panes follow.
+    void SetSendMode(int newMode);
+    void SetProfile(int newSlot);
     void OnStatusButton();
     void OnBaud();
     void OnParity(int value);

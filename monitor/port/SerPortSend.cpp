@@ -178,6 +178,18 @@ void SerPort::UpdateSend(bool loadEntry)
     sendPane->repeatPeriod.setEnabled(!repeating);
 }
 
+void SerPort::SetSendMode(int newMode)
+{
+    mode = newMode;
+    UpdateSend(true);
+}
+
+void SerPort::SetProfile(int newSlot)
+{
+    slot = newSlot;
+    UpdateSend(true);
+}
+
 void SerPort::OnAsciiEntry()
 {
     SlotAt(asciiSlots, slot).entry = asciiPane->entry.text().toStdString();
