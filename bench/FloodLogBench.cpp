@@ -322,9 +322,9 @@ private:
 
 uint64_t ReceivedBytes(const SerPort& port)
 {
-    return std::accumulate(port.rows.begin(), port.rows.end(), uint64_t{0}, [](uint64_t sum, const LogLine& row) {
-        return row.direction == RowReceived ? sum + row.data.size() : sum;
-    });
+    return std::accumulate(
+        port.Traffic().Rows().begin(), port.Traffic().Rows().end(), uint64_t{0},
+        [](uint64_t sum, const LogLine& row) { return row.direction == RowReceived ? sum + row.data.size() : sum; });
 }
 
 struct PlainResult {

@@ -94,7 +94,8 @@ SerPort::SerPort(std::unique_ptr<SerialPort> device, std::string deviceName, Mai
                  WithAsciiLayout* asciiPane, WithHexLayout* hexPane)
     : asciiSlots(SendSlotCount), hexSlots(SendSlotCount), protoSlots(SendSlotCount), deviceName(std::move(deviceName)),
       port(std::move(device)), gui(gui), grid(grid), settingsPane(settingsPane), sendPane(sendPane),
-      protoPane(protoPane), asciiPane(asciiPane), hexPane(hexPane), callbacks(std::make_unique<QObject>())
+      protoPane(protoPane), asciiPane(asciiPane), hexPane(hexPane), callbacks(std::make_unique<QObject>()),
+      traffic_(port->GetClock(), StartTick, [this](const LogLine& row) { return HandOver(row); })
 {
     SetWakeConsumer([this] { AskForRun(); });
     worker = std::make_unique<SThread>(port.get(), this, ReadTimeoutMs);

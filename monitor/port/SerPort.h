@@ -12,7 +12,7 @@
 #include "monitor/grid/view/CellDisplay.h"
 #include "monitor/threads/SThread.h"
 #include "monitor/traffic/LogLine.h"
-#include "monitor/traffic/RowDecoder.h"
+#include "monitor/traffic/TrafficLog.h"
 #include "monitor/send/SendMode.h"
 #include "monitor/send/SendSlot.h"
 #include "serial/SerialPort.h"
@@ -31,6 +31,10 @@ class WithHexLayout;
 class WithProtoLayout;
 class WithSendLayout;
 class WithSettingsLayout;
+
+namespace test {
+class PortHarness;
+}
 
 // One port tab: the serial device, the worker that reads and writes it, the traffic log and
 // the send slots. The port is also the queue its worker posts into; the main window empties
@@ -141,8 +145,10 @@ public:
     // --- Traffic rows, decoding, automatic answers (SerPortTraffic.cpp) ---
     void OnReceive(std::string bytes, uint32_t tick, bool newRow) override;
     void OnSent(std::string bytes, uint32_t tick) override;
-    // Hands the unlogged rows (the tail of `rows`) to the log writer.
+    // Hands the unlogged rows to the log writer.
     void FlushLog();
+    // The rows, their decoding and their hand-over, to read.
+    const TrafficLog& Traffic() const { return traffic_; }
     void ScheduleAnswer(std::vector<Value> values, Uuid answerId, int delayMs);
     void SendAnswer(std::vector<Value> values, Uuid answerId);
     // Set by the destructor once the worker has ended: the notifications still queued add and
@@ -216,9 +222,6 @@ public:
     SerialSettings settings;
     std::unique_ptr<SerialPort> port;
     std::unique_ptr<SThread> worker;
-    std::vector<LogLine> rows;
-    // Decodes the received row being filled, chunk by chunk.
-    RowDecoder receivedDecoder;
     MainGUI* gui;
     SerPortCtrl* grid;
     WithSettingsLayout* settingsPane;
@@ -249,6 +252,17 @@ public:
 
     // The read time-out of the worker, ms.
     static constexpr int ReadTimeoutMs = 4;
+
+private:
+    // The GUI tests set rows up as the settings file would leave them.
+    friend class test::PortHarness;
+
+    // What the current PROTO slot and the mode say about decoding a row.
+    DecodeSetup CurrentDecodeSetup();
+    // Posts one row to the log writer; false while there is none.
+    bool HandOver(const LogLine& row) const;
+
+    TrafficLog traffic_;
 };
 
 }  // namespace baudrill

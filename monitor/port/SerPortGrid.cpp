@@ -52,10 +52,11 @@ struct RowPlace {
 // Nothing for a row the port does not have or one out of view.
 std::optional<RowPlace> PlaceRow(const SerPort& port, int row)
 {
-    if (!port.grid || row < 0 || static_cast<std::size_t>(row) >= port.rows.size())
+    const std::vector<LogLine>& rows = port.Traffic().Rows();
+    if (!port.grid || row < 0 || static_cast<std::size_t>(row) >= rows.size())
         return std::nullopt;
     RowPlace place;
-    place.row = &port.rows[static_cast<std::size_t>(row)];
+    place.row = &rows[static_cast<std::size_t>(row)];
     place.y = port.grid->rowTop(row);
     place.height = place.row->height;
     place.scroll = port.grid->scrollPosition();
@@ -180,7 +181,7 @@ void SerPort::RefreshGrid(bool all)
         return;
     // Taken before the rows change: at the top or the bottom, new rows keep the newest in view.
     const bool atEdge = AtScrollEdge(grid->scrollPosition(), grid->totalHeight(), grid->height());
-    grid->setRowCount(static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX)));
+    grid->setRowCount(static_cast<int>(std::min<std::size_t>(traffic_.Rows().size(), INT_MAX)));
     UpdateBytesPerRow(all);
     grid->setDisplay(0, &column0);
     grid->setDisplay(1, &column1);
@@ -202,6 +203,7 @@ void SerPort::UpdateBytesPerRow(bool all)
 {
     const int width = grid ? grid->columnWidth(DumpColumn) : 0;
     bytesPerRow = BytesPerDumpLine(width, GridCharWidth());
+    const std::vector<LogLine>& rows = traffic_.Rows();
     const int count = static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX));
     if (!all && width == dumpWidth) {
         // Only the newest rows can lack a height: the ones added or grown since the last refresh.
@@ -216,11 +218,13 @@ void SerPort::UpdateBytesPerRow(bool all)
 
 void SerPort::RowHeight(int i, bool keep)
 {
-    if (i < 0 || static_cast<std::size_t>(i) >= rows.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= traffic_.Rows().size())
         return;
-    LogLine& row = rows[static_cast<std::size_t>(i)];
-    if (!keep || row.height <= 0)
-        MeasureRow(row, bytesPerRow, GridLineHeight());
+    const LogLine& row = traffic_.Rows()[static_cast<std::size_t>(i)];
+    if (!keep || row.height <= 0) {
+        const RowSize size = SizeOfRow(row, bytesPerRow, GridLineHeight());
+        traffic_.SetRowSize(i, size.height, size.lineCount);
+    }
     if (Shown() && grid)
         grid->setRowHeight(i, row.height);
 }
@@ -256,9 +260,7 @@ void SerPort::OnGridMouseMove(QPoint p, uint32_t)
 
 void SerPort::ClearLog()
 {
-    // The log file keeps every row: the unlogged ones go to the log writer before they go.
-    FlushLog();
-    rows.clear();
+    traffic_.Clear();  // the unlogged rows go to the log writer first
     RefreshGrid(true);
 }
 

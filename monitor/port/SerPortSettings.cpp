@@ -12,7 +12,10 @@ namespace baudrill {
 void SerPort::Serialize(SettingsStream& stream)
 {
     const int baudBefore = baud;
+    // Taken out and put back, stored as loaded: the destructor's FlushLog still finds them.
+    std::vector<LogLine> rows = traffic_.TakeRows();
     PortItems{baud, rtsCts, xonXoff, mode, slot, asciiSlots, hexSlots, protoSlots, rows}.Serialize(stream);
+    traffic_.Load(std::move(rows));
     if (!stream.IsLoading() || baud == baudBefore)
         return;
     rateChosen = 0;  // a refusal keeps the loaded rate

@@ -89,8 +89,7 @@ protected:
     // Adds rows as traffic does (no height yet) and refreshes.
     void Add(LogLine row, int count = 1)
     {
-        for (int i = 0; i < count; ++i)
-            port->rows.push_back(row);
+        test::PortHarness::AddRows(*port, std::vector<LogLine>(static_cast<std::size_t>(count), row));
         port->RefreshGrid(false);
     }
 
@@ -146,9 +145,9 @@ TEST_F(SerPortGridTest, BytesPerRowAndHeightsFollowTheDumpColumn)
     ASSERT_GT(n, 2);
     const int l = GridLineHeight();
     Add(Row(1, std::string(2 * n + 1, 'x')));
-    EXPECT_EQ(port->rows[0].lineCount, 3);
-    EXPECT_EQ(port->rows[0].height, 3 * l + l / 2);
-    EXPECT_EQ(grid().rowHeight(0), port->rows[0].height);
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 3);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 3 * l + l / 2);
+    EXPECT_EQ(grid().rowHeight(0), port->Traffic().Rows()[0].height);
 
     // Narrowing the Dump column to a third re-measures the row under the new width.
     const std::vector<int> widths = grid().columnWidths();
@@ -156,7 +155,7 @@ TEST_F(SerPortGridTest, BytesPerRowAndHeightsFollowTheDumpColumn)
     ASSERT_LT(port->bytesPerRow, n);
     EXPECT_EQ(port->bytesPerRow, BytesPerDumpLine(grid().columnWidth(3), GridCharWidth()));
     const int lines = (2 * n + 1 + port->bytesPerRow - 1) / port->bytesPerRow;
-    EXPECT_EQ(port->rows[0].lineCount, lines);
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, lines);
     EXPECT_EQ(grid().rowHeight(0), lines * l + l / 2);
 }
 
@@ -171,7 +170,7 @@ TEST_F(SerPortGridTest, ANoticeGrowsTheRowAndTheTotalByItsLines)
     const int total = grid().totalHeight();
     ASSERT_EQ(grid().rowHeight(1), 10 * l + l / 2);
     port->OnReceive(std::string(static_cast<std::size_t>(3 * n), 'b'), 0, false);
-    EXPECT_EQ(port->rows[1].lineCount, 13);
+    EXPECT_EQ(port->Traffic().Rows()[1].lineCount, 13);
     EXPECT_EQ(grid().rowHeight(1), 13 * l + l / 2);
     EXPECT_EQ(grid().totalHeight(), total + 3 * l);
 }
@@ -182,7 +181,7 @@ TEST_F(SerPortGridTest, ANarrowDumpColumnShowsOneBytePerLine)
     const std::vector<int> widths = grid().columnWidths();
     grid().setColumnWidths({widths[0], widths[1], widths[2] + widths[3] - 12, 12});
     EXPECT_EQ(port->bytesPerRow, 1);
-    EXPECT_EQ(port->rows[0].lineCount, 3);
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 3);
     const QImage image = PaintCell(port->column3, 3, 0);  // margins wider than the column
     EXPECT_EQ(image.pixelColor(1, 1), QColor(241, 255, 241));
 }
@@ -192,20 +191,20 @@ TEST_F(SerPortGridTest, StoredHeightsStayUntilTheWidthChanges)
     LogLine loaded = Row(1, "x");
     loaded.height = 99;
     loaded.lineCount = 4;
-    port->rows.push_back(loaded);
+    test::PortHarness::AddRows(*port, {loaded});
     port->RefreshGrid(true);
-    EXPECT_EQ(port->rows[0].height, 99);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 99);
     EXPECT_EQ(grid().rowHeight(0), 99);
 
     // A new row gets its height; the loaded one keeps its own.
     Add(Row(0, "y"));
-    EXPECT_EQ(port->rows[1].height, GridLineHeight() + GridLineHeight() / 2);
-    EXPECT_EQ(port->rows[0].height, 99);
+    EXPECT_EQ(port->Traffic().Rows()[1].height, GridLineHeight() + GridLineHeight() / 2);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 99);
 
     std::vector<int> widths = grid().columnWidths();
     grid().setColumnWidths({widths[0], widths[1], widths[2] + 10, widths[3] - 10});
-    EXPECT_EQ(port->rows[0].height, GridLineHeight() + GridLineHeight() / 2);
-    EXPECT_EQ(port->rows[0].lineCount, 1);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, GridLineHeight() + GridLineHeight() / 2);
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 1);
 }
 
 TEST_F(SerPortGridTest, ColoursOnWhitePaper)
@@ -259,7 +258,7 @@ TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
     Add(Row(1, "x"));
     Add(Row(1, std::string(static_cast<std::size_t>(n) * 200, '\xDB')));
     const int y = grid().rowTop(1);
-    const int h = port->rows[1].height;
+    const int h = port->Traffic().Rows()[1].height;
     const int view = grid().viewHeight();
     ASSERT_GT(h, view + 1000);
     grid().setScrollPosition(y + 1000);
@@ -269,7 +268,7 @@ TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
     // Only dump lines in view are drawn: each one wholly inside has ink, none wholly outside.
     const QImage dump = PaintCell(port->column3, 3, 1);
     const QColor background(241, 255, 241);
-    for (int k = 0; k < port->rows[1].lineCount; ++k) {
+    for (int k = 0; k < port->Traffic().Rows()[1].lineCount; ++k) {
         const int top = y + DumpMargin + k * l;  // row space
         // Inside the line: a block glyph may reach a pixel into its neighbours.
         const QRect characters(DumpMargin, top - y + 1, n * GridCharWidth(), l - 2);
@@ -385,7 +384,7 @@ TEST_F(SerPortGridTest, RefreshShowsTheSendStateWithoutRunningTheButton)
 TEST_F(SerPortGridTest, DoubleClickClearsOnlyTheShownPortsLog)
 {
     std::unique_ptr<SerPort> other = harness.MakePort("/dev/ttyFAKE1");
-    other->rows.push_back(Row(1, "other"));
+    test::PortHarness::AddRows(*other, {Row(1, "other")});
     Add(Row(0, "sent"));
     LogLine unlogged = Row(1, "last");
     unlogged.logged = false;
@@ -397,10 +396,10 @@ TEST_F(SerPortGridTest, DoubleClickClearsOnlyTheShownPortsLog)
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid().viewport(), &click);
 
-    EXPECT_TRUE(port->rows.empty());
+    EXPECT_TRUE(port->Traffic().Rows().empty());
     EXPECT_EQ(grid().rowCount(), 0);
-    ASSERT_EQ(other->rows.size(), 1u);
-    EXPECT_EQ(other->rows[0].data, "other");
+    ASSERT_EQ(other->Traffic().Rows().size(), 1u);
+    EXPECT_EQ(other->Traffic().Rows()[0].data, "other");
 }
 
 TEST_F(SerPortGridTest, HoverFindsTheByteDrawnUnderTheMouse)

@@ -89,7 +89,7 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
         row.data = std::string(static_cast<std::size_t>(100 * i), static_cast<char>('a' + i));
         row.timeText = "00:0" + std::to_string(i) + ".000";
         row.logged = i == 0;  // logged or not, every row is stored
-        stored->rows.push_back(row);
+        PortHarness::AddRows(*stored, {row});
     }
     const std::string bytes = StoredPort(*stored);
     ASSERT_GT(bytes.size(), 14u);
@@ -122,12 +122,12 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
         EXPECT_EQ(loaded->protoSlots[i].isActionAnswer, i == 5);
         EXPECT_EQ(loaded->protoSlots[i].actionDelay, i);
     }
-    ASSERT_EQ(loaded->rows.size(), 3u);
+    ASSERT_EQ(loaded->Traffic().Rows().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(loaded->rows[i].direction, stored->rows[i].direction);
-        EXPECT_EQ(loaded->rows[i].data, stored->rows[i].data);
-        EXPECT_EQ(loaded->rows[i].timeText, stored->rows[i].timeText);
-        EXPECT_TRUE(loaded->rows[i].logged);
+        EXPECT_EQ(loaded->Traffic().Rows()[i].direction, stored->Traffic().Rows()[i].direction);
+        EXPECT_EQ(loaded->Traffic().Rows()[i].data, stored->Traffic().Rows()[i].data);
+        EXPECT_EQ(loaded->Traffic().Rows()[i].timeText, stored->Traffic().Rows()[i].timeText);
+        EXPECT_TRUE(loaded->Traffic().Rows()[i].logged);
     }
     // What was loaded stores the same bytes again.
     EXPECT_EQ(StoredPort(*loaded), bytes);
@@ -191,10 +191,10 @@ TEST_F(SerPortSettings, OutOfRangeValuesAreMended)
     EXPECT_EQ(port->asciiSlots[2].repeatPeriod, 100);
     EXPECT_EQ(port->hexSlots[0].actionDelay, 100);
     EXPECT_EQ(port->hexSlots[9].entry, "");
-    ASSERT_EQ(port->rows.size(), 2u);
-    EXPECT_EQ(port->rows[0].height, 0);
-    EXPECT_EQ(port->rows[1].height, 40);
-    EXPECT_TRUE(port->rows[0].logged && port->rows[1].logged);
+    ASSERT_EQ(port->Traffic().Rows().size(), 2u);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 0);
+    EXPECT_EQ(port->Traffic().Rows()[1].height, 40);
+    EXPECT_TRUE(port->Traffic().Rows()[0].logged && port->Traffic().Rows()[1].logged);
 }
 
 TEST_F(SerPortSettings, LoadCutShortKeepsWhatWasReadAndStaysInRange)
@@ -212,24 +212,24 @@ TEST_F(SerPortSettings, LoadCutShortKeepsWhatWasReadAndStaysInRange)
     EXPECT_EQ(port->baud, 19200);
     EXPECT_EQ(port->mode, SerPort::ModeHex);
     EXPECT_EQ(port->asciiSlots[4].entry, "kept");
-    ASSERT_EQ(port->rows.size(), 2u);
-    EXPECT_EQ(port->rows[0].data, "first");
-    EXPECT_EQ(port->rows[1].data, "second");
-    EXPECT_EQ(port->rows[1].lineCount, 0);
-    EXPECT_TRUE(port->rows[1].logged);
+    ASSERT_EQ(port->Traffic().Rows().size(), 2u);
+    EXPECT_EQ(port->Traffic().Rows()[0].data, "first");
+    EXPECT_EQ(port->Traffic().Rows()[1].data, "second");
+    EXPECT_EQ(port->Traffic().Rows()[1].lineCount, 0);
+    EXPECT_TRUE(port->Traffic().Rows()[1].logged);
 
     // A row count that the rest of the file cannot hold loads no row at all.
     auto lying = harness.MakePort();
     EXPECT_FALSE(LoadPort(*lying, content.substr(0, content.size() - 10)));
     EXPECT_EQ(lying->asciiSlots[4].entry, "kept");
-    EXPECT_TRUE(lying->rows.empty());
+    EXPECT_TRUE(lying->Traffic().Rows().empty());
 
     // A file that breaks off in the slots still leaves ten of each.
     auto early = harness.MakePort();
     EXPECT_FALSE(LoadPort(*early, content.substr(0, 14 + 1 + 18 * 4 + 5)));
     EXPECT_EQ(early->asciiSlots.size(), 10u);
     EXPECT_EQ(early->hexSlots.size(), 10u);
-    EXPECT_TRUE(early->rows.empty());
+    EXPECT_TRUE(early->Traffic().Rows().empty());
 }
 
 TEST_F(SerPortSettings, LoadedRateIsAppliedToAnOpenDevice)

@@ -62,6 +62,116 @@ protected:
     TrafficLog log;
 };
 
+TEST_F(TrafficLogTest, FrameOverTwoChunksDecodesOnceComplete)
+{
+    DecodeSetup setup = Proto("frame", "\"AB\" {byte}");
+    setup.ignoreStarting = false;
+    log.Receive("A", tick, true, setup);
+    ASSERT_EQ(log.Rows().size(), 1u);
+    EXPECT_EQ(Last().direction, RowReceived);
+    EXPECT_EQ(Last().timeText, RowTimeText(tick, startTick));
+    EXPECT_EQ(Last().protoName, "");
+
+    log.Receive("B\x05", tick + 5, false, setup);
+    ASSERT_EQ(log.Rows().size(), 1u);
+    EXPECT_EQ(Last().data, "AB\x05");
+    EXPECT_EQ(Last().protoName, "frame");
+    EXPECT_EQ(Last().protoValues, " 5");
+
+    log.Receive("\x06", tick + 9, false, setup);  // still decodes: the values are replaced
+    EXPECT_EQ(Last().protoValues, " 5 6");
+    EXPECT_EQ(Last().timeText, RowTimeText(tick, startTick));
+
+    log.Receive("AB\x07", tick + 90, true, setup);
+    ASSERT_EQ(log.Rows().size(), 2u);
+    EXPECT_EQ(Last().protoValues, " 7");
+}
+
+TEST_F(TrafficLogTest, FailedDecodingKeepsWhatAnEarlierChunkStored)
+{
+    DecodeSetup setup = Proto("frame", "\"AB\" byte \"Z\"");
+    setup.ignoreStarting = false;
+    log.Receive("AB\x01Z", tick, true, setup);
+    EXPECT_EQ(Last().protoValues, " 1");
+    setup.protocol = CreateArticle("trafficlog_test", "other", "\"Q\"");  // a protocol that no longer matches
+    log.Receive("more", tick, false, setup);
+    EXPECT_EQ(Last().protoName, "frame");
+    EXPECT_EQ(Last().protoValues, " 1");
+}
+
+TEST_F(TrafficLogTest, IgnoringStartingJunkPicksTheLongestTail)
+{
+    DecodeSetup setup = Proto("a", "\"A\" byte");
+    log.Receive("zAA\x07", tick, true, setup);
+    EXPECT_EQ(Last().protoValues, " 65");  // from the first "A", not " 7" from the second
+
+    setup.ignoreStarting = false;
+    log.Receive("zAA\x07", tick, true, setup);
+    EXPECT_EQ(Last().protoName, "");
+}
+
+TEST_F(TrafficLogTest, DisplayHexShowsIntsInHexadecimal)
+{
+    DecodeSetup setup = Proto("hex", "byte byte word_be");
+    setup.displayHex = true;
+    log.Receive(std::string("\x0a\xff\x10\x00", 4), tick, true, setup);
+    EXPECT_EQ(Last().protoValues, " 0x0a 0xff 0x1000");
+}
+
+TEST_F(TrafficLogTest, NothingDecodesWithoutParseProtocolOrProtoMode)
+{
+    DecodeSetup setup = Proto("frame", "\"AB\" byte");
+    setup.parse = false;
+    log.Receive("AB\x01", tick, true, setup);
+    setup.parse = true;
+    setup.protoMode = false;
+    log.Receive("AB\x02", tick, true, setup);
+    setup.protoMode = true;
+    setup.protocol = nullptr;  // deleted meanwhile
+    log.Receive("AB\x03", tick, true, setup);
+    ASSERT_EQ(log.Rows().size(), 3u);
+    for (const LogLine& row : log.Rows())
+        EXPECT_EQ(row.protoName, "") << row.data;
+}
+
+TEST_F(TrafficLogTest, RowsAreHandedOverOnceWhenTheNextRowStarts)
+{
+    log.Receive("one", tick, true, {});
+    log.Receive("two", tick, true, {});  // the first row is finished
+    EXPECT_TRUE(log.Rows()[0].logged);
+    EXPECT_FALSE(log.Rows()[1].logged);
+    log.Flush();
+    log.Flush();
+    EXPECT_EQ(handed, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(TrafficLogTest, NoWriterLogsNothing)
+{
+    writer = false;
+    log.Receive("one", tick, true, {});
+    log.Flush();
+    EXPECT_FALSE(Last().logged);  // kept for a writer that may come
+}
+
+TEST_F(TrafficLogTest, BytesOfAClearedBurstStartANewRow)
+{
+    log.Receive("ab", tick, true, {});
+    log.Clear();  // the log was cleared in the middle of the burst
+    log.Receive("cd", tick + 3, false, {});
+    ASSERT_EQ(log.Rows().size(), 1u);
+    EXPECT_EQ(Last().direction, RowReceived);
+    EXPECT_EQ(Last().data, "cd");
+}
+
+TEST_F(TrafficLogTest, BytesOfABurstJoinItsRowPastASentRow)
+{
+    log.Receive("ab", tick, true, {});
+    log.Sent("x", tick, {});
+    log.Receive("cd", tick, false, {});
+    ASSERT_EQ(log.Rows().size(), 2u);
+    EXPECT_EQ(log.Rows()[0].data, "abcd");
+}
+
 TEST_F(TrafficLogTest, DecodedRowAsksForTheAnswerAfterTheDelayLeft)
 {
     const DecodeSetup setup = Answering("\"AB\" byte", 100);

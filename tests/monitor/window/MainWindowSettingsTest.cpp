@@ -21,6 +21,7 @@
 #include "platform/FakeCommDevice.h"
 #include "platform/SystemClock.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/gui/SettingsWindowSupport.h"
 #include "tests/support/monitor/SettingsBytes.h"
 #include "tests/support/NamedCase.h"
@@ -107,7 +108,7 @@ protected:
         SerPort& port = AddFakePort("ttyNOPE0");
         port.baud = 19200;
         for (int i = 0; i < 5; ++i)
-            port.rows.push_back(Row(i % 2, std::string(40, static_cast<char>('a' + i)), "00:01.000"));
+            PortHarness::AddRows(port, {Row(i % 2, std::string(40, static_cast<char>('a' + i)), "00:01.000")});
         EXPECT_TRUE(StoreSettingsFile(window, where));
         std::string bytes;
         EXPECT_TRUE(ReadWholeFile(where, bytes));
@@ -138,7 +139,7 @@ TEST_F(MainWindowSettings, StoreWritesVersionPlacementHeaderTabAndPorts)
     SerPort& first = AddFakePort("ttyS7");
     SerPort& second = AddFakePort("ttyUSB0");
     second.baud = 115200;
-    second.rows.resize(2);
+    PortHarness::SetRows(second, std::vector<LogLine>(2));
 
     const std::string file = StoredFile();
     const std::string head = HeadOfContent(window.mainTabs.currentIndex());
@@ -324,14 +325,14 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
     quiet.baud = 4800;
     flood.baud = 115200;
     idle.baud = 2400;
-    quiet.rows = {Row(RowSent, "AT\r", "00:00.500"), Row(RowReceived, "OK\r\n", "00:00.510")};
+    PortHarness::SetRows(quiet, {Row(RowSent, "AT\r", "00:00.500"), Row(RowReceived, "OK\r\n", "00:00.510")});
     for (int i = 0; i < 300; ++i)
-        flood.rows.push_back(Row(i % 2, std::string(40, static_cast<char>(i)), "00:02.000"));
+        PortHarness::AddRows(flood, {Row(i % 2, std::string(40, static_cast<char>(i)), "00:02.000")});
     // The newest row: a burst longer than a string of this file may be.
     std::string burst(1000, '\0');
     for (std::size_t i = 0; i < burst.size(); ++i)
         burst[i] = static_cast<char>(i * 7 % 256);
-    flood.rows.push_back(Row(RowReceived, burst, "00:09.999"));
+    PortHarness::AddRows(flood, {Row(RowReceived, burst, "00:09.999")});
 
     const SettingsLimits limits{256, 8000};
     ASSERT_TRUE(StoreSettingsFile(window, path, limits));
@@ -349,12 +350,12 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
         bauds.push_back(loaded->ports.At(i)->baud);
     }
     EXPECT_EQ(bauds, (std::vector<int>{4800, 115200, 2400}));
-    EXPECT_EQ(RowFields(loaded->ports.At(0)->rows), RowFields(quiet.rows));
-    EXPECT_TRUE(loaded->ports.At(2)->rows.empty());
+    EXPECT_EQ(RowFields(loaded->ports.At(0)->Traffic().Rows()), RowFields(quiet.Traffic().Rows()));
+    EXPECT_TRUE(loaded->ports.At(2)->Traffic().Rows().empty());
 
     // The burst comes back as consecutive rows of 256, 256, 256 and 232 bytes after the newest
     // rows that fitted before it; the oldest are left out.
-    const std::vector<LogLine>& rows = loaded->ports.At(1)->rows;
+    const std::vector<LogLine>& rows = loaded->ports.At(1)->Traffic().Rows();
     ASSERT_GT(rows.size(), 4u);
     std::string pieces;
     for (std::size_t i = rows.size() - 4; i < rows.size(); ++i) {
@@ -368,7 +369,7 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
     ASSERT_LT(before, 300u);
     auto keptRows = RowFields(rows);
     keptRows.resize(before);
-    auto newestRows = RowFields(flood.rows, 300 - before);
+    auto newestRows = RowFields(flood.Traffic().Rows(), 300 - before);
     newestRows.pop_back();  // the burst
     EXPECT_EQ(keptRows, newestRows);
 }

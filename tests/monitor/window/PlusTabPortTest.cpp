@@ -95,10 +95,10 @@ void ExpectPlusScreen(MainWindow& window)
 // Every row of the shown port is as tall as its dump needs, on the grid too.
 void ExpectRowHeights(MainWindow& window, const SerPort& port)
 {
-    ASSERT_EQ(window.logGrid.rowCount(), static_cast<int>(port.rows.size()));
+    ASSERT_EQ(window.logGrid.rowCount(), static_cast<int>(port.Traffic().Rows().size()));
     const int l = GridLineHeight();
-    for (std::size_t i = 0; i < port.rows.size(); ++i) {
-        const LogLine& row = port.rows[i];
+    for (std::size_t i = 0; i < port.Traffic().Rows().size(); ++i) {
+        const LogLine& row = port.Traffic().Rows()[i];
         const int dumpLines = static_cast<int>((row.data.size() + static_cast<std::size_t>(port.bytesPerRow) - 1) /
                                                static_cast<std::size_t>(port.bytesPerRow));
         const int twoTextLines = !row.protoName.empty() && !row.protoValues.empty() ? 2 : 1;
@@ -127,11 +127,12 @@ protected:
     // Sends `bytes` from the peer after a gap, and waits for them as the port's newest row.
     void ReceiveRow(PtyPair& pty, SerPort& port, const std::string& bytes)
     {
-        const std::size_t before = port.rows.size();
+        const std::size_t before = port.Traffic().Rows().size();
         std::this_thread::sleep_for(RowGap);
         ASSERT_TRUE(pty.Send(bytes));
-        ASSERT_TRUE(
-            PumpUntil(window, [&] { return port.rows.size() == before + 1 && port.rows.back().data == bytes; }));
+        ASSERT_TRUE(PumpUntil(window, [&] {
+            return port.Traffic().Rows().size() == before + 1 && port.Traffic().Rows().back().data == bytes;
+        }));
     }
 
     MainWindow window;
@@ -170,14 +171,14 @@ TEST_F(PlusTabWindow, SendThatEndsBehindThePlusTabLeavesTheSendPaneDisabledAndSe
     ASSERT_TRUE(port->sending);
     // The peer takes the rest: the send ends behind the "+" tab.
     ASSERT_EQ(pty.Receive(BigBlock - 1000, GenerousWait).size(), BigBlock - 1000);
-    ASSERT_TRUE(PumpUntil(window, [&] { return port->rows.size() == 1 && !port->sending; }));
+    ASSERT_TRUE(PumpUntil(window, [&] { return port->Traffic().Rows().size() == 1 && !port->sending; }));
     PumpFor(window, Settle);
     ExpectPlusScreen(window);
 
     window.sendGroup.sendButton.click();
     PumpFor(window, Settle);
     EXPECT_EQ(pty.ReceiveAll(200ms).size(), 0u);
-    EXPECT_EQ(port->rows.size(), 1u);
+    EXPECT_EQ(port->Traffic().Rows().size(), 1u);
     EXPECT_FALSE(port->sending);
     ExpectPlusScreen(window);
 
@@ -203,7 +204,7 @@ TEST_F(PlusTabWindow, HangUpBehindThePlusTabLeavesThePanesEmptyAndTheRowsGetThei
     ReceiveRow(pty, *port, std::string(300, 'a'));
     ReceiveRow(pty, *port, std::string(300, 'b'));
     ASSERT_EQ(window.logGrid.rowCount(), 2);
-    ASSERT_GT(port->rows[0].lineCount, 1);
+    ASSERT_GT(port->Traffic().Rows()[0].lineCount, 1);
 
     SelectPlusTab(window);
     ExpectPlusScreen(window);
@@ -222,7 +223,7 @@ TEST_F(PlusTabWindow, HangUpBehindThePlusTabLeavesThePanesEmptyAndTheRowsGetThei
     EXPECT_FALSE(window.sendGroup.sendButton.isEnabled());
     EXPECT_FALSE(window.settingsGroup.settingWord0.isHidden());
     EXPECT_EQ(window.asciiSendGroup.entry.text().toStdString(), "typed");
-    ASSERT_EQ(port->rows.size(), 3u);
+    ASSERT_EQ(port->Traffic().Rows().size(), 3u);
     ExpectRowHeights(window, *port);
 }
 
@@ -299,17 +300,17 @@ const HiddenEvent HiddenEvents[] = {
     {"an automatic answer",
      [](MainWindow& window, SerPort& port, PtyPair& pty) {
          ASSERT_TRUE(pty.Send("Q\x07"));
-         ASSERT_TRUE(PumpUntil(window, [&] { return port.rows.size() == 2 && !port.sending; }));
+         ASSERT_TRUE(PumpUntil(window, [&] { return port.Traffic().Rows().size() == 2 && !port.sending; }));
          EXPECT_EQ(pty.Receive(2, GenerousWait), "R\x07");
      },
      [](MainWindow&, SerPort& port) {
-         EXPECT_EQ(port.rows[0].protoName, "plusTabFrame");
-         EXPECT_EQ(port.rows[1].data, "R\x07");
+         EXPECT_EQ(port.Traffic().Rows()[0].protoName, "plusTabFrame");
+         EXPECT_EQ(port.Traffic().Rows()[1].data, "R\x07");
      }},
     {"a received row",
      [](MainWindow& window, SerPort& port, PtyPair& pty) {
          ASSERT_TRUE(pty.Send(std::string(200, 'z')));
-         ASSERT_TRUE(PumpUntil(window, [&] { return port.rows.size() == 1 && port.rows[0].data.size() == 200; }));
+         ASSERT_TRUE(PumpUntil(window, [&] { return port.Traffic().Rows().size() == 1 && port.Traffic().Rows()[0].data.size() == 200; }));
      },
      {}},
     {"a protocol change",

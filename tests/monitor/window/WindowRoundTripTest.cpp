@@ -18,6 +18,7 @@
 #include "monitor/window/MainWindow.h"
 #include "monitor/window/PaneSetup.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/monitor/SettingsBytes.h"
 #include "tests/support/gui/SettingsWindowSupport.h"
 #include "tests/support/gui/WindowTestSupport.h"
@@ -111,7 +112,7 @@ void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& pr
             s.actionDelay = 3 * k;
         }
     }
-    port.rows.clear();
+    std::vector<LogLine> rows;
     for (int r = 0; r < 3 + n; ++r) {
         LogLine row;
         row.direction = r % 2;
@@ -123,8 +124,9 @@ void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& pr
         row.lineCount = 1 + r;
         // Already handed to the log writer, so the stored window logs nothing at its end.
         row.logged = true;
-        port.rows.push_back(row);
+        rows.push_back(row);
     }
+    PortHarness::SetRows(port, std::move(rows));
 }
 
 // What the file keeps of a port, as plain values.
@@ -134,7 +136,7 @@ struct StoredPort {
         for (const std::vector<SendSlot>* mode : {&p.asciiSlots, &p.hexSlots, &p.protoSlots})
             for (const SendSlot& s : *mode)
                 slotFields.push_back(SlotFields(s));
-        for (const LogLine& r : p.rows)
+        for (const LogLine& r : p.Traffic().Rows())
             rows.push_back(RowFields(r));
     }
     std::tuple<int, bool, bool, int, int> items;
@@ -185,7 +187,7 @@ TEST_F(WindowRoundTrip, StoreThenLoadGivesTheSameWindow)
         EXPECT_EQ(loaded.items, stored[static_cast<std::size_t>(i)].items);
         EXPECT_EQ(loaded.slotFields, stored[static_cast<std::size_t>(i)].slotFields);
         EXPECT_EQ(loaded.rows, stored[static_cast<std::size_t>(i)].rows);
-        for (const LogLine& row : port.rows)
+        for (const LogLine& row : port.Traffic().Rows())
             EXPECT_TRUE(row.logged);
         // A missing device leaves a closed tab; the pseudo terminal is open again.
         EXPECT_EQ(port.state, i == 1 ? SerPort::StateOpen : SerPort::StateClosed);

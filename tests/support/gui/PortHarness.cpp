@@ -35,6 +35,15 @@ bool PortHarness::PumpUntil(SerPort& port, const std::function<bool()>& done, st
     });
 }
 
+void PortHarness::SetRows(SerPort& port, std::vector<LogLine> rows) { port.traffic_.Load(std::move(rows)); }
+
+void PortHarness::AddRows(SerPort& port, const std::vector<LogLine>& rows)
+{
+    std::vector<LogLine> all = port.traffic_.TakeRows();
+    all.insert(all.end(), rows.begin(), rows.end());
+    port.traffic_.Load(std::move(all));
+}
+
 bool PortHarness::ShowsImage(const QLabel& label, const QImage& image)
 {
     const QImage shown = label.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);

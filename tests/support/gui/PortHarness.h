@@ -41,6 +41,10 @@ public:
     // or ten seconds of real time have passed; true when it held.
     static bool PumpUntil(SerPort& port, const std::function<bool()>& done,
                           std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Replaces the port's rows, as loading the settings file does but with the rows' flags
+    // kept as given; or adds rows after those it has.
+    static void SetRows(SerPort& port, std::vector<LogLine> rows);
+    static void AddRows(SerPort& port, const std::vector<LogLine>& rows);
     // Whether `label` shows `image` (the status image, say).
     static bool ShowsImage(const QLabel& label, const QImage& image);
 
