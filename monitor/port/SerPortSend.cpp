@@ -16,7 +16,7 @@
 #include "monitor/send/AttachText.h"
 #include "monitor/send/ProtoEncoder.h"
 #include "monitor/widgets/ProtoListKeys.h"
-#include "monitor/send/SendEncoders.h"
+#include "monitor/send/SendState.h"
 #include "monitor/text/ByteText.h"
 
 namespace baudrill {
@@ -144,15 +144,8 @@ SendSlot& SerPort::CurrentProtoSlot() { return SlotAt(protoSlots, slot); }
 
 void SerPort::UpdateSend(bool loadEntry)
 {
-    output.clear();
     SendSlot& s = CurrentSlot();
-    std::string preview;
-    if (mode == ModeProto)
-        EncodeProto(s.entry, s.protoId, output, preview);
-    else if (mode == ModeHex)
-        EncodeHex(s.entry, output, preview);
-    else
-        EncodeAscii(s.entry, s.isCR, s.isLF, output, preview);
+    const std::string preview = SendState::Encode(mode, s, output);
     // The panes are shared: only the shown port fills them.
     if (!Shown())
         return;
