@@ -52,42 +52,38 @@ public:
     using Mode = SendMode;
     using enum SendMode;
 
-    // The cell displays of the log grid; each looks its rows up in the port.
-    class Column0Display final : public CellDisplay {  // direction
+    // The cell displays of the log grid; each looks its rows up in the port and paints its own
+    // column.
+    class ColumnDisplay : public CellDisplay {
     public:
-        explicit Column0Display(const SerPort* port) : port(port) {}
-        void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
-                   unsigned style) const override;
+        explicit ColumnDisplay(const SerPort* port) : port(port) {}
 
-    private:
+    protected:
         const SerPort* port;
     };
-    class Column1Display final : public CellDisplay {  // time
+    class Column0Display final : public ColumnDisplay {  // direction
     public:
-        explicit Column1Display(const SerPort* port) : port(port) {}
+        using ColumnDisplay::ColumnDisplay;
         void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
                    unsigned style) const override;
-
-    private:
-        const SerPort* port;
     };
-    class Column2Display final : public CellDisplay {  // protocol and values
+    class Column1Display final : public ColumnDisplay {  // time
     public:
-        explicit Column2Display(const SerPort* port) : port(port) {}
+        using ColumnDisplay::ColumnDisplay;
         void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
                    unsigned style) const override;
-
-    private:
-        const SerPort* port;
     };
-    class Column3Display final : public CellDisplay {  // dump
+    class Column2Display final : public ColumnDisplay {  // protocol and values
     public:
-        explicit Column3Display(const SerPort* port) : port(port) {}
+        using ColumnDisplay::ColumnDisplay;
         void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
                    unsigned style) const override;
-
-    private:
-        const SerPort* port;
+    };
+    class Column3Display final : public ColumnDisplay {  // dump
+    public:
+        using ColumnDisplay::ColumnDisplay;
+        void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
+                   unsigned style) const override;
     };
 
     struct Hover {
