@@ -224,8 +224,8 @@ struct AnsweringPort {
         bench::EnsureApplication();
         harness = std::make_unique<test::PortHarness>();
         port = harness->MakePortOn(std::make_unique<SerialPort>(), device);
-        port->mode = SerPort::ModeProto;
-        SendSlot& slot = port->CurrentProtoSlot();
+        test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
+        SendSlot& slot = test::PortHarness::SendOf(*port).CurrentProtoSlot();
         slot.protoName = "Modbus03Request";
         slot.protoId = Protocols().request;
         slot.isParse = true;

@@ -92,9 +92,9 @@ SerPort::SerPort(std::string deviceName, MainGUI* gui, SerPortCtrl* grid, WithSe
 SerPort::SerPort(std::unique_ptr<SerialPort> device, std::string deviceName, MainGUI* gui, SerPortCtrl* grid,
                  WithSettingsLayout* settingsPane, WithSendLayout* sendPane, WithProtoLayout* protoPane,
                  WithAsciiLayout* asciiPane, WithHexLayout* hexPane)
-    : asciiSlots(SendSlotCount), hexSlots(SendSlotCount), protoSlots(SendSlotCount), deviceName(std::move(deviceName)),
-      port(std::move(device)), gui(gui), grid(grid), settingsPane(settingsPane), sendPane(sendPane),
-      protoPane(protoPane), asciiPane(asciiPane), hexPane(hexPane), callbacks(std::make_unique<QObject>()),
+    : deviceName(std::move(deviceName)), port(std::move(device)), gui(gui), grid(grid), settingsPane(settingsPane),
+      sendPane(sendPane), protoPane(protoPane), asciiPane(asciiPane), hexPane(hexPane),
+      callbacks(std::make_unique<QObject>()),
       traffic_(port->GetClock(), StartTick, [this](const LogLine& row) { return HandOver(row); })
 {
     SetWakeConsumer([this] { AskForRun(); });
@@ -148,9 +148,7 @@ bool SerPort::Close()
 {
     state = StateClosed;
     worker->ClosePort();  // ends a running send at once
-    // So the send button reads "Send" at once, and a send started after a reopen is not taken
-    // for this one.
-    sending = false;
+    send_.DeviceClosed();
     return true;
 }
 
@@ -295,9 +293,8 @@ void SerPort::OnSendDone(unsigned send)
     // failed and no sent row came), a stop, or a close that ended a repeated send. A stop's
     // report can arrive after a new send has started (Stop, then Enter before the next pump):
     // it is not that send's end.
-    if (send != runningSend)
+    if (!send_.SendDone(send))
         return;
-    sending = false;
     if (!Shown() || closing)
         return;
     sendPane->setEnabled(true);
@@ -319,8 +316,8 @@ void SerPort::OnHangUp()
 void SerPort::Activate()
 {
     if (gui) {
-        gui->SelectSendMode(mode);
-        gui->SelectProfile(slot);
+        gui->SelectSendMode(send_.Mode());
+        gui->SelectProfile(send_.Slot());
     }
     WithSettingsLayout& pane = *settingsPane;
     const bool open = state == StateOpen;
@@ -340,7 +337,7 @@ void SerPort::Activate()
     sendPane->sendButton.setText(SendCaption);
     // A single send that began before the port was last hidden still runs: the send pane
     // stays disabled until its end, as it was when the send started.
-    if (sending && !repeating)
+    if (send_.SingleSendRuns())
         sendPane->setEnabled(false);
 
     ShowSettings();

@@ -15,6 +15,7 @@
 #include "monitor/traffic/TrafficLog.h"
 #include "monitor/send/SendMode.h"
 #include "monitor/send/SendSlot.h"
+#include "monitor/send/SendState.h"
 #include "serial/SerialPort.h"
 #include "serial/SerialSettings.h"
 
@@ -174,8 +175,8 @@ public:
     void OnRepeat();
     void OnRepeatPeriod();
     // The kinds of file attached: its bytes as ASCII entry text or as HEX entry text.
-    static constexpr int AttachAscii = 0;
-    static constexpr int AttachHex = 1;
+    static constexpr int AttachAscii = SendState::AttachAscii;
+    static constexpr int AttachHex = SendState::AttachHex;
     void AttachFile(int kind);
     // Appends the entry text that stands for `bytes` to the ASCII or HEX slot of the current
     // profile, whatever the mode, and shows it: the file's part of AttachFile.
@@ -186,9 +187,8 @@ public:
     // touches the button and the panes only when this port is the shown one.
     void StartSend();
     void ProtocolsChanged();
-    // The slot of the current mode and profile; the current PROTO slot.
-    SendSlot& CurrentSlot();
-    SendSlot& CurrentProtoSlot();
+    // The slots, the mode and profile, the bytes to send and the send run, to read.
+    const SendState& Sends() const { return send_; }
 
     // --- Settings file (SerPortSettings.cpp) ---
     void Serialize(SettingsStream& stream);
@@ -200,13 +200,6 @@ public:
     // them alone. GUI thread only.
     bool hidden = false;
     std::atomic<int> state{StateClosed};
-    int mode = ModeAscii;
-    std::vector<SendSlot> asciiSlots, hexSlots, protoSlots;
-    int slot = 0;
-    std::string output;
-    bool sending = false;
-    bool repeating = false;    // the running send repeats (its slot may no longer be the current one)
-    unsigned runningSend = 0;  // the worker's number of the send started last
     std::atomic<int> lineBits{0};
     std::string deviceName;
     int baud = 9600;
@@ -259,6 +252,7 @@ private:
     bool HandOver(const LogLine& row) const;
 
     TrafficLog traffic_;
+    SendState send_;
 };
 
 }  // namespace baudrill

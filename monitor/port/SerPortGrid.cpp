@@ -190,8 +190,8 @@ void SerPort::RefreshGrid(bool all)
     if (sendPane) {
         ButtonOption& button = sendPane->sendButton;
         const QSignalBlocker blocker(button);
-        button.setChecked(sending);
-        button.setText(QString::fromLatin1(sending ? StopCaption : SendCaption));
+        button.setChecked(send_.IsSending());
+        button.setText(QString::fromLatin1(send_.IsSending() ? StopCaption : SendCaption));
         button.update();
     }
     if (atEdge)

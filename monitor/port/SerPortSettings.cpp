@@ -12,9 +12,15 @@ namespace baudrill {
 void SerPort::Serialize(SettingsStream& stream)
 {
     const int baudBefore = baud;
-    // Taken out and put back, stored as loaded: the destructor's FlushLog still finds them.
+    // Taken out and put back, stored as loaded: the destructor's FlushLog still finds the rows.
+    int mode = send_.Mode();
+    int slot = send_.Slot();
+    std::vector<SendSlot> asciiSlots = send_.Slots(ModeAscii);
+    std::vector<SendSlot> hexSlots = send_.Slots(ModeHex);
+    std::vector<SendSlot> protoSlots = send_.Slots(ModeProto);
     std::vector<LogLine> rows = traffic_.TakeRows();
     PortItems{baud, rtsCts, xonXoff, mode, slot, asciiSlots, hexSlots, protoSlots, rows}.Serialize(stream);
+    send_.Load(mode, slot, std::move(asciiSlots), std::move(hexSlots), std::move(protoSlots));
     traffic_.Load(std::move(rows));
     if (!stream.IsLoading() || baud == baudBefore)
         return;

@@ -14,9 +14,9 @@ namespace baudrill {
 
 DecodeSetup SerPort::CurrentDecodeSetup()
 {
-    const SendSlot& protoSlot = CurrentProtoSlot();
+    const SendSlot& protoSlot = send_.CurrentProtoSlot();
     DecodeSetup setup;
-    setup.protoMode = mode == ModeProto;
+    setup.protoMode = send_.Mode() == ModeProto;
     setup.protocol = setup.protoMode ? FindProtocol(protoSlot.protoId) : nullptr;
     setup.protoName = protoSlot.protoName;
     setup.parse = protoSlot.isParse;
@@ -41,9 +41,7 @@ void SerPort::OnSent(std::string bytes, uint32_t tick)
 {
     if (!traffic_.Sent(std::move(bytes), tick, CurrentDecodeSetup()))
         return;
-    // Whether the send repeats is the started send's, not that of a slot chosen since.
-    if (!repeating)
-        sending = false;
+    send_.SentRowArrived();
     if (Shown() && !closing)
         RefreshGrid(false);
 }
@@ -78,15 +76,8 @@ void SerPort::SendAnswer(std::vector<Value> values, Uuid answerId)
 {
     if (closing)
         return;
-    const BNFarticle* protocol = FindProtocol(answerId);
-    if (!protocol)
-        return;
-    std::string bytes;
-    if (!ComposeFrame(*protocol, std::move(values), bytes))
-        return;
-    output = std::move(bytes);
-    sending = false;
-    SendNow();
+    if (send_.TakeAnswer(std::move(values), answerId))
+        SendNow();
 }
 
 }  // namespace baudrill

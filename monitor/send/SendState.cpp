@@ -14,28 +14,28 @@ const std::vector<SendSlot>& SendState::Slots(int mode) const
     return mode == ModeProto ? protoSlots_ : mode == ModeHex ? hexSlots_ : asciiSlots_;
 }
 
-SendSlot& SendState::SlotOf(int mode)
+std::vector<SendSlot>& SendState::Slots(int mode)
 {
-    std::vector<SendSlot>& slots = mode == ModeProto ? protoSlots_ : mode == ModeHex ? hexSlots_ : asciiSlots_;
-    return slots[static_cast<std::size_t>(slot_)];
+    return mode == ModeProto ? protoSlots_ : mode == ModeHex ? hexSlots_ : asciiSlots_;
 }
+
+SendSlot& SendState::SlotOf(int mode) { return Slots(mode)[static_cast<std::size_t>(slot_)]; }
 
 const SendSlot& SendState::CurrentSlot() const { return Slots(mode_)[static_cast<std::size_t>(slot_)]; }
 
-std::string SendState::Encode(int mode, const SendSlot& s, std::string& bytes)
+std::string SendState::Rebuild()
 {
-    bytes.clear();
+    output_.clear();
+    const SendSlot& s = CurrentSlot();
     std::string preview;
-    if (mode == ModeProto)
-        EncodeProto(s.entry, s.protoId, bytes, preview);
-    else if (mode == ModeHex)
-        EncodeHex(s.entry, bytes, preview);
+    if (mode_ == ModeProto)
+        EncodeProto(s.entry, s.protoId, output_, preview);
+    else if (mode_ == ModeHex)
+        EncodeHex(s.entry, output_, preview);
     else
-        EncodeAscii(s.entry, s.isCR, s.isLF, bytes, preview);
+        EncodeAscii(s.entry, s.isCR, s.isLF, output_, preview);
     return preview;
 }
-
-std::string SendState::Rebuild() { return Encode(mode_, CurrentSlot(), output_); }
 
 std::optional<SendRequest> SendState::BeginSend(bool open)
 {

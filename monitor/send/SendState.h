@@ -23,6 +23,10 @@ struct SendRequest {
 // bytes the send button sends (`Output`) and whether a send started from the port runs. It
 // decides; the port hands the requests to its worker and shows the outcome. GUI thread only,
 // like the grammar EncodeProto and the answers use.
+namespace test {
+class PortHarness;
+}
+
 class SendState {
 public:
     // The kinds of file attached: its bytes as ASCII entry text or as HEX entry text.
@@ -43,11 +47,10 @@ public:
     SendSlot& CurrentProtoSlot() { return SlotOf(ModeProto); }
     SendSlot& SlotOf(int mode);
     const std::vector<SendSlot>& Slots(int mode) const;
+    std::vector<SendSlot>& Slots(int mode);
 
     // Encodes the current slot's entry into `Output` afresh and gives its preview.
     std::string Rebuild();
-    // The encoder of `mode` on slot `s`: replaces `bytes`, gives the preview.
-    static std::string Encode(int mode, const SendSlot& s, std::string& bytes);
     const std::string& Output() const { return output_; }
     bool IsSending() const { return sending_; }
     // A repeated send runs on the open device: its repeat option and period stay as they are.
@@ -87,6 +90,9 @@ public:
               std::vector<SendSlot> protoSlots);
 
 private:
+    // The GUI tests start from a send that runs, or from other bytes to send.
+    friend class test::PortHarness;
+
     int mode_ = ModeAscii;
     int slot_ = 0;
     std::vector<SendSlot> asciiSlots_, hexSlots_, protoSlots_;

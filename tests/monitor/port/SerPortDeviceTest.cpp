@@ -252,8 +252,8 @@ TEST_F(SerPortDevice, FlowOptions)
 TEST_F(SerPortDevice, ActivateAsksForTheSendModeAndProfile)
 {
     auto port = harness.MakePort();
-    port->mode = SerPort::ModeHex;
-    port->slot = 4;
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeHex);
+    test::PortHarness::SendOf(*port).SetSlot(4);
     Show(*port);
     EXPECT_EQ(harness.gui.modes, std::vector<int>{SerPort::ModeHex});
     EXPECT_EQ(harness.gui.profiles, std::vector<int>{4});
@@ -295,21 +295,20 @@ TEST_F(SerPortDevice, SendDoneReleasesTheButton)
     button.setChecked(true);
     button.setText("Stop");
     harness.window.sendGroup.setEnabled(false);
-    port->sending = true;
-    port->OnSendDone(port->runningSend);
+    test::PortHarness::SetSending(*port, true);
+    port->OnSendDone(port->Sends().RunningSend());
     EXPECT_FALSE(button.isChecked());
     EXPECT_EQ(button.text(), "Send");
     EXPECT_TRUE(harness.window.sendGroup.isEnabled());
-    EXPECT_FALSE(port->sending);  // a single send that wrote nothing does not stay "sending"
+    EXPECT_FALSE(port->Sends().IsSending());  // a single send that wrote nothing does not stay "sending"
 
     // A repeated send ended by closing the device is over too, or the port would stay
     // "sending" with nothing running.
-    port->repeating = true;
-    port->sending = true;
+    test::PortHarness::SetSending(*port, true, true);
     port->active = false;
     button.setChecked(true);
-    port->OnSendDone(port->runningSend);
-    EXPECT_FALSE(port->sending);
+    port->OnSendDone(port->Sends().RunningSend());
+    EXPECT_FALSE(port->Sends().IsSending());
     EXPECT_TRUE(button.isChecked());  // not shown: the shared button is not touched
 }
 

@@ -370,11 +370,11 @@ TEST_F(SerPortGridTest, ReWrappedRowsKeepTheViewInPlace)
 TEST_F(SerPortGridTest, RefreshShowsTheSendStateWithoutRunningTheButton)
 {
     QSignalSpy toggled(&harness.window.sendGroup.sendButton, &QToolButton::toggled);
-    port->sending = true;
+    test::PortHarness::SetSending(*port, true);
     port->RefreshGrid(false);
     EXPECT_TRUE(harness.window.sendGroup.sendButton.isChecked());
     EXPECT_EQ(harness.window.sendGroup.sendButton.text(), QStringLiteral("Stop"));
-    port->sending = false;
+    test::PortHarness::SetSending(*port, false);
     port->RefreshGrid(false);
     EXPECT_FALSE(harness.window.sendGroup.sendButton.isChecked());
     EXPECT_EQ(harness.window.sendGroup.sendButton.text(), QStringLiteral("Send"));

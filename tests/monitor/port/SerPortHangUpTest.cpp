@@ -90,21 +90,22 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     ASSERT_TRUE(PortHarness::PumpUntil(
         *port, [&] { return !port->Traffic().Rows().empty() && port->Traffic().Rows()[0].data == "hello"; }));
     if (repeat) {
-        SendSlot& slot = port->CurrentSlot();
+        SendSlot& slot = test::PortHarness::SendOf(*port).CurrentSlot();
         slot.entry = "ping";
         slot.isRepeat = true;
         slot.repeatPeriod = 20;
         port->UpdateSend(true);
         port->SendNow();
         ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return SentRows(*port) >= 2; }));
-        ASSERT_TRUE(port->sending);
+        ASSERT_TRUE(port->Sends().IsSending());
         ASSERT_EQ(sendButton().text(), "Stop");
     }
 
     const std::vector<LogLine> before = port->Traffic().Rows();
     const auto goneAt = std::chrono::steady_clock::now();
     first.CloseMaster();
-    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return port->state == SerPort::StateClosed && !port->sending; }));
+    ASSERT_TRUE(PortHarness::PumpUntil(
+        *port, [&] { return port->state == SerPort::StateClosed && !port->Sends().IsSending(); }));
     std::cout
         << "closed "
         << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - goneAt).count()

@@ -83,8 +83,8 @@ protected:
     // A protocol of the user's namespace, set as the current PROTO slot's.
     SendSlot& UseProtocol(const std::string& name, const std::string& rule)
     {
-        port->mode = SerPort::ModeProto;
-        SendSlot& slot = port->CurrentProtoSlot();
+        test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
+        SendSlot& slot = test::PortHarness::SendOf(*port).CurrentProtoSlot();
         slot.protoName = name;
         slot.protoId = CreateArticle(GrammarNamespace, name, rule)->uid;
         return slot;
@@ -133,24 +133,22 @@ TEST_F(SerPortTraffic, SentRowsDecodeInProtoModeEvenWithoutParse)
 
 TEST_F(SerPortTraffic, SingleSendEndsWithItsSentRow)
 {
-    port->sending = true;
+    test::PortHarness::SetSending(*port, true);
     port->OnSent("", tick);  // an empty block adds nothing and changes nothing
     EXPECT_TRUE(port->Traffic().Rows().empty());
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     port->OnSent("x", tick);
-    EXPECT_FALSE(port->sending);
+    EXPECT_FALSE(port->Sends().IsSending());
 
     // Whether a send repeats is the started send's: a slot chosen since changes nothing.
-    port->CurrentSlot().isRepeat = true;
-    port->repeating = false;
-    port->sending = true;
+    test::PortHarness::SendOf(*port).CurrentSlot().isRepeat = true;
+    test::PortHarness::SetSending(*port, true, false);
     port->OnSent("y", tick);
-    EXPECT_FALSE(port->sending);
-    port->CurrentSlot().isRepeat = false;
-    port->repeating = true;
-    port->sending = true;
+    EXPECT_FALSE(port->Sends().IsSending());
+    test::PortHarness::SendOf(*port).CurrentSlot().isRepeat = false;
+    test::PortHarness::SetSending(*port, true, true);
     port->OnSent("z", tick);
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     EXPECT_EQ(port->Traffic().Rows().size(), 3u);
 }
 
@@ -176,12 +174,12 @@ TEST_F(SerPortTraffic, AnswerWithoutDelayIsSentAtOnce)
 {
     SendSlot& slot = UseAnswer("frame", "\"AB\" {byte}", "\"R\" {byte}", 0);
     slot.isIgnoreStarting = false;
-    port->sending = true;  // an answer goes out even while another send runs
+    test::PortHarness::SetSending(*port, true);  // an answer goes out even while another send runs
     port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(port->output, "R\x05");
+    EXPECT_EQ(port->Sends().Output(), "R\x05");
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->Output() == "R\x05"; }));
     port->OnReceive("\x06", tick, false);  // every later match answers again
-    EXPECT_EQ(port->output, "R\x05\x06");
+    EXPECT_EQ(port->Sends().Output(), "R\x05\x06");
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->Output() == "R\x05R\x05\x06"; }));
 }
 
@@ -189,20 +187,20 @@ TEST_F(SerPortTraffic, AnswerResolvesTheEscapesItsProtocolWrote)
 {
     UseAnswer("text", "str_quoted", "str_quoted", 0);
     port->OnReceive("\"a\\0Ab\"", tick, true);
-    EXPECT_EQ(port->output, "\"a\nb\"");
+    EXPECT_EQ(port->Sends().Output(), "\"a\nb\"");
 }
 
 TEST_F(SerPortTraffic, AnswerThatDoesNotComposeSendsNothing)
 {
     SendSlot& slot = UseAnswer("frame", "\"AB\" byte", "\"R\" str_quoted", 0);  // needs a string, gets an int
-    port->output = "before";
-    port->sending = true;
+    test::PortHarness::SetOutput(*port, "before");
+    test::PortHarness::SetSending(*port, true);
     port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(port->output, "before");
-    EXPECT_TRUE(port->sending);
+    EXPECT_EQ(port->Sends().Output(), "before");
+    EXPECT_TRUE(port->Sends().IsSending());
     slot.answerId = Uuid();
     port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(port->output, "before");
+    EXPECT_EQ(port->Sends().Output(), "before");
 }
 
 // Protocols whose loops push a register at every turn run until their budget is spent: the
@@ -218,10 +216,10 @@ TEST_F(SerPortTraffic, EndlessProtocolsGiveUpWhenTheBudgetIsSpent)
     EXPECT_EQ(Last().protoName, "");
 
     UseAnswer("frame", "\"AB\" byte", "{crc_start}", 0);
-    port->output = "before";
+    test::PortHarness::SetOutput(*port, "before");
     port->OnReceive("AB\x05", tick, true);
     EXPECT_EQ(Last().protoName, "frame");
-    EXPECT_EQ(port->output, "before");
+    EXPECT_EQ(port->Sends().Output(), "before");
 }
 
 // A frame behind any amount of junk, arriving in chunks as a worker reads them, is decoded and
@@ -253,7 +251,7 @@ TEST_F(SerPortTraffic, DelayedAnswerIsSentWhenTheDelayEnds)
     port->OnReceive("AB\x05", platform::TickCount(), true);
     EXPECT_EQ(answersComposed, 0);
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [] { return answersComposed == 1; }));
-    EXPECT_EQ(port->output, "!");
+    EXPECT_EQ(port->Sends().Output(), "!");
 }
 
 // The delay counts from the arrival of the bytes, not from when the window ran their notice:
@@ -285,7 +283,7 @@ TEST_F(SerPortTraffic, ClosingTheTabLogsEveryRowAndWhatWasStillQueued)
     port->OnReceive("pending", tick, true);
     // Posted by the worker, not yet run by the main window's timer.
     port->Post(&SThread::Notifier::OnReceive, std::string("AB\x05"), tick + 1, true);
-    port->Post(&SThread::Notifier::OnSendDone, port->runningSend);
+    port->Post(&SThread::Notifier::OnSendDone, port->Sends().RunningSend());
     const std::string device = port->deviceName;
     port.reset();
     const std::string text = log.Read(device);

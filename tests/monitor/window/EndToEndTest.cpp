@@ -23,6 +23,7 @@
 #include "monitor/text/ProgramTexts.h"
 #include "monitor/widgets/ProtoListKeys.h"
 #include "monitor/window/MainWindow.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
@@ -88,7 +89,7 @@ protected:
     {
         const std::size_t before = port.Traffic().Rows().size();
         window.sendGroup.sendButton.click();
-        EXPECT_TRUE(PumpUntil([&] { return port.Traffic().Rows().size() > before && !port.sending; }));
+        EXPECT_TRUE(PumpUntil([&] { return port.Traffic().Rows().size() > before && !port.Sends().IsSending(); }));
         EXPECT_TRUE(PumpUntil([&] { return !window.sendGroup.sendButton.isChecked(); }));
     }
 
@@ -116,7 +117,7 @@ TEST_F(EndToEnd, TypedAsciiSendReachesThePeerAndLogsASentRow)
     SerPort& port = AddPort(pty);
     ASSERT_EQ(window.sendTabs.currentIndex(), AsciiTab);
     TypeAscii("AB\\0D");
-    EXPECT_EQ(port.CurrentSlot().entry, "AB\\0D");
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentSlot().entry, "AB\\0D");
 
     ClickSend(port);
     EXPECT_EQ(pty.Receive(3, 5s), "AB\r");
@@ -191,21 +192,21 @@ TEST_F(EndToEnd, ProtoModeDecodesTheReceivedFrameAndAnswersIt)
 
     SerPort& port = AddPort(pty);
     window.sendTabs.setCurrentIndex(ProtoTab);
-    ASSERT_EQ(port.mode, SerPort::ModeProto);
+    ASSERT_EQ(port.Sends().Mode(), SerPort::ModeProto);
     ASSERT_FALSE(window.protoSendGroup.isHidden());
     WithProtoLayout& pane = window.protoSendGroup;
     ChooseFrom(pane.proto, frame);
-    EXPECT_EQ(port.CurrentProtoSlot().protoId, frame);
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().protoId, frame);
     ASSERT_TRUE(pane.isParse.isChecked());
     if (pane.isIgnoreStarting.isChecked())
         pane.isIgnoreStarting.click();
     pane.isActionAnswer.click();
-    ASSERT_TRUE(port.CurrentProtoSlot().isActionAnswer);
+    ASSERT_TRUE(test::PortHarness::SendOf(port).CurrentProtoSlot().isActionAnswer);
     ChooseFrom(pane.actionProto, answer);
-    EXPECT_EQ(port.CurrentProtoSlot().answerId, answer);
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().answerId, answer);
     pane.actionDelay.setData(0);
     emit pane.actionDelay.dataChanged();
-    EXPECT_EQ(port.CurrentProtoSlot().actionDelay, 0);
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().actionDelay, 0);
 
     ASSERT_TRUE(pty.Send("Q\x07"));
     ASSERT_TRUE(
@@ -215,7 +216,7 @@ TEST_F(EndToEnd, ProtoModeDecodesTheReceivedFrameAndAnswersIt)
     EXPECT_EQ(port.Traffic().Rows()[0].protoName, "e2eFrame");
     EXPECT_EQ(port.Traffic().Rows()[0].protoValues, " 7");
     EXPECT_EQ(pty.Receive(2, 5s), "R\x07");
-    ASSERT_TRUE(PumpUntil([&] { return port.Traffic().Rows().size() == 2 && !port.sending; }));
+    ASSERT_TRUE(PumpUntil([&] { return port.Traffic().Rows().size() == 2 && !port.Sends().IsSending(); }));
     EXPECT_EQ(port.Traffic().Rows()[1].direction, RowSent);
     EXPECT_EQ(port.Traffic().Rows()[1].data, "R\x07");
     ASSERT_TRUE(PumpUntil([&] { return !window.sendGroup.sendButton.isChecked(); }));

@@ -23,6 +23,7 @@
 #include "monitor/widgets/ProtoListKeys.h"
 #include "monitor/window/MainWindow.h"
 #include "serial/LineFlags.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/WaitUntil.h"
@@ -149,10 +150,10 @@ TEST_F(PlusTabWindow, SendThatEndsBehindThePlusTabLeavesTheSendPaneDisabledAndSe
     SerPort* port = AddPort(pty);
     ASSERT_NE(port, nullptr);
     port->AttachBytes(SerPort::AttachAscii, std::string(BigBlock, 'x'));
-    ASSERT_EQ(port->output.size(), BigBlock);
+    ASSERT_EQ(port->Sends().Output().size(), BigBlock);
 
     window.sendGroup.sendButton.click();
-    ASSERT_TRUE(port->sending);
+    ASSERT_TRUE(port->Sends().IsSending());
     EXPECT_FALSE(window.sendGroup.isEnabled());
     // The write is under way; the peer reads no more for now, so it cannot end.
     ASSERT_EQ(pty.Receive(1000, GenerousWait).size(), 1000u);
@@ -161,17 +162,17 @@ TEST_F(PlusTabWindow, SendThatEndsBehindThePlusTabLeavesTheSendPaneDisabledAndSe
     ExpectPlusScreen(window);
     // Back on the port while the send still runs: its pane waits for the send's end.
     window.mainTabs.setCurrentIndex(0);
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     EXPECT_FALSE(window.sendGroup.isEnabled());
     EXPECT_TRUE(window.sendGroup.sendButton.isChecked());
     EXPECT_EQ(window.sendGroup.sendButton.text(), QString::fromUtf8(StopCaption));
 
     SelectPlusTab(window);
     PumpFor(window, Settle);
-    ASSERT_TRUE(port->sending);
+    ASSERT_TRUE(port->Sends().IsSending());
     // The peer takes the rest: the send ends behind the "+" tab.
     ASSERT_EQ(pty.Receive(BigBlock - 1000, GenerousWait).size(), BigBlock - 1000);
-    ASSERT_TRUE(PumpUntil(window, [&] { return port->Traffic().Rows().size() == 1 && !port->sending; }));
+    ASSERT_TRUE(PumpUntil(window, [&] { return port->Traffic().Rows().size() == 1 && !port->Sends().IsSending(); }));
     PumpFor(window, Settle);
     ExpectPlusScreen(window);
 
@@ -179,7 +180,7 @@ TEST_F(PlusTabWindow, SendThatEndsBehindThePlusTabLeavesTheSendPaneDisabledAndSe
     PumpFor(window, Settle);
     EXPECT_EQ(pty.ReceiveAll(200ms).size(), 0u);
     EXPECT_EQ(port->Traffic().Rows().size(), 1u);
-    EXPECT_FALSE(port->sending);
+    EXPECT_FALSE(port->Sends().IsSending());
     ExpectPlusScreen(window);
 
     // Shown again: ready for the next send, the sent row in the grid.
@@ -241,7 +242,7 @@ protected:
     void SetUpAnsweringPort(SerPort& port)
     {
         window.sendTabs.setCurrentIndex(ProtoTab);
-        ASSERT_EQ(port.mode, SerPort::ModeProto);
+        ASSERT_EQ(port.Sends().Mode(), SerPort::ModeProto);
         WithProtoLayout& pane = window.protoSendGroup;
         Choose(pane.proto, frame);
         if (pane.isIgnoreStarting.isChecked())
@@ -250,10 +251,10 @@ protected:
         Choose(pane.actionProto, answer);
         pane.actionDelay.setData(0);
         emit pane.actionDelay.dataChanged();
-        ASSERT_EQ(port.CurrentProtoSlot().protoId, frame);
-        ASSERT_EQ(port.CurrentProtoSlot().answerId, answer);
-        ASSERT_TRUE(port.CurrentProtoSlot().isActionAnswer);
-        ASSERT_EQ(port.CurrentProtoSlot().actionDelay, 0);
+        ASSERT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().protoId, frame);
+        ASSERT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().answerId, answer);
+        ASSERT_TRUE(test::PortHarness::SendOf(port).CurrentProtoSlot().isActionAnswer);
+        ASSERT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().actionDelay, 0);
     }
 
     // As the user's choice from the list.
@@ -300,7 +301,7 @@ const HiddenEvent HiddenEvents[] = {
     {"an automatic answer",
      [](MainWindow& window, SerPort& port, PtyPair& pty) {
          ASSERT_TRUE(pty.Send("Q\x07"));
-         ASSERT_TRUE(PumpUntil(window, [&] { return port.Traffic().Rows().size() == 2 && !port.sending; }));
+         ASSERT_TRUE(PumpUntil(window, [&] { return port.Traffic().Rows().size() == 2 && !port.Sends().IsSending(); }));
          EXPECT_EQ(pty.Receive(2, GenerousWait), "R\x07");
      },
      [](MainWindow&, SerPort& port) {

@@ -10,6 +10,7 @@
 #include "monitor/text/ProgramTexts.h"
 #include "monitor/window/MainWindow.h"
 #include "monitor/window/PaneSetup.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/WindowTestSupport.h"
 #include "tests/support/PtyPair.h"
@@ -57,7 +58,7 @@ void FillShownPort(MainWindow& window, const std::string& text)
 {
     SerPort* port = window.SelectedPort();
     ASSERT_NE(port, nullptr);
-    port->asciiSlots[0].entry = text;
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeAscii)[0].entry = text;
     port->baud = 19200;
     port->Activate();
     ASSERT_EQ(window.asciiSendGroup.entry.text().toStdString(), text);
@@ -167,9 +168,9 @@ TEST(PlusTab, ShowsNoPortWhileThePortsKeepTheirFlags)
     EXPECT_TRUE(port->active);
     EXPECT_FALSE(port->Shown());
     // Emptying the panes reached none of the port's handlers.
-    EXPECT_EQ(port->asciiSlots[0].entry, "typed");
-    EXPECT_EQ(port->asciiSlots[0].repeatPeriod, 100);
-    EXPECT_EQ(port->protoSlots[0].actionDelay, 100);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].entry, "typed");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].repeatPeriod, 100);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].actionDelay, 100);
 }
 
 TEST(CloseTab, ClosingTheOnlyPortShowsThePlusTab)

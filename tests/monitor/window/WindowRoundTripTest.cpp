@@ -90,10 +90,12 @@ void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& pr
     port.baud = n == 1 ? 57600 : 4800 + n;
     port.rtsCts = n % 2 == 0;
     port.xonXoff = n != 0;
-    port.mode = (n + 2) % 3;
-    port.slot = 9 - n;
+    test::PortHarness::SendOf(port).SetMode((n + 2) % 3);
+    test::PortHarness::SendOf(port).SetSlot(9 - n);
     int k = 0;
-    for (std::vector<SendSlot>* modeSlots : {&port.asciiSlots, &port.hexSlots, &port.protoSlots}) {
+    for (std::vector<SendSlot>* modeSlots : {&test::PortHarness::SendOf(port).Slots(SerPort::ModeAscii),
+                                             &test::PortHarness::SendOf(port).Slots(SerPort::ModeHex),
+                                             &test::PortHarness::SendOf(port).Slots(SerPort::ModeProto)}) {
         for (SendSlot& s : *modeSlots) {
             ++k;
             s.entry = "entry " + std::to_string(n) + "." + std::to_string(k) + std::string("\0\xff", 2);
@@ -131,9 +133,11 @@ void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& pr
 
 // What the file keeps of a port, as plain values.
 struct StoredPort {
-    explicit StoredPort(const SerPort& p) : items{p.baud, p.rtsCts, p.xonXoff, p.mode, p.slot}
+    explicit StoredPort(const SerPort& p) : items{p.baud, p.rtsCts, p.xonXoff, p.Sends().Mode(), p.Sends().Slot()}
     {
-        for (const std::vector<SendSlot>* mode : {&p.asciiSlots, &p.hexSlots, &p.protoSlots})
+        for (const std::vector<SendSlot>* mode :
+             {&p.Sends().Slots(SerPort::ModeAscii), &p.Sends().Slots(SerPort::ModeHex),
+              &p.Sends().Slots(SerPort::ModeProto)})
             for (const SendSlot& s : *mode)
                 slotFields.push_back(SlotFields(s));
         for (const LogLine& r : p.Traffic().Rows())
@@ -229,10 +233,10 @@ TEST_P(StoredCounts, MakeOnlyThePortsTheFileHolds)
     EXPECT_EQ(window->mainTabs.count(), c.ports + 1);
     for (int i = 0; i < c.ports; ++i) {
         const SerPort& port = *window->ports.At(i);
-        EXPECT_EQ(std::make_tuple(port.baud, port.rtsCts, port.xonXoff, port.mode, port.slot),
+        EXPECT_EQ(std::make_tuple(port.baud, port.rtsCts, port.xonXoff, port.Sends().Mode(), port.Sends().Slot()),
                   std::make_tuple(19200, false, true, 2, 4))
             << i;
-        EXPECT_EQ(port.asciiSlots.size(), static_cast<std::size_t>(SendSlotCount));
+        EXPECT_EQ(port.Sends().Slots(SerPort::ModeAscii).size(), static_cast<std::size_t>(SendSlotCount));
     }
     if (c.shown < 0)
         return;
@@ -278,9 +282,9 @@ TEST_F(WindowRoundTrip, ErrorInThePortItemsStopsBeforeTheStoredTab)
         const SerPort& last = *window->ports.At(1);
         EXPECT_EQ(first.baud, bad == 0 ? 19200 : 4800);
         EXPECT_EQ(last.baud, bad == 0 ? 9600 : 19200);
-        EXPECT_EQ(last.asciiSlots.size(), static_cast<std::size_t>(SendSlotCount));
+        EXPECT_EQ(last.Sends().Slots(SerPort::ModeAscii).size(), static_cast<std::size_t>(SendSlotCount));
         // The shown port's panes show what it holds: its send mode's tab (HEX when loaded).
-        EXPECT_EQ(window->sendTabs.currentIndex(), last.mode == 2 ? 1 : 0);
+        EXPECT_EQ(window->sendTabs.currentIndex(), last.Sends().Mode() == 2 ? 1 : 0);
     }
 }
 

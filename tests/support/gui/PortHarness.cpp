@@ -44,6 +44,17 @@ void PortHarness::AddRows(SerPort& port, const std::vector<LogLine>& rows)
     port.traffic_.Load(std::move(all));
 }
 
+SendState& PortHarness::SendOf(SerPort& port) { return port.send_; }
+
+void PortHarness::SetSending(SerPort& port, bool sending, std::optional<bool> repeating)
+{
+    port.send_.sending_ = sending;
+    if (repeating)
+        port.send_.repeating_ = *repeating;
+}
+
+void PortHarness::SetOutput(SerPort& port, std::string bytes) { port.send_.output_ = std::move(bytes); }
+
 bool PortHarness::ShowsImage(const QLabel& label, const QImage& image)
 {
     const QImage shown = label.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     // kept as given; or adds rows after those it has.
     static void SetRows(SerPort& port, std::vector<LogLine> rows);
     static void AddRows(SerPort& port, const std::vector<LogLine>& rows);
+    // The port's send state, to set slots, mode and profile up (reading goes through Sends).
+    static SendState& SendOf(SerPort& port);
+    // As if a send had started or ended (and, when given, whether it repeats), or as if the
+    // output held `bytes`.
+    static void SetSending(SerPort& port, bool sending, std::optional<bool> repeating = std::nullopt);
+    static void SetOutput(SerPort& port, std::string bytes);
     // Whether `label` shows `image` (the status image, say).
     static bool ShowsImage(const QLabel& label, const QImage& image);
 
