@@ -254,7 +254,7 @@ void PortAnswer(benchmark::State& state)
     }
     AnsweringPort answering(pty.SlavePath(), delayMs);
     SerPort& port = *answering.port;
-    if (port.state != SerPort::StateOpen) {
+    if (port.Device().State() != SerPort::StateOpen) {
         state.SkipWithError("the port did not open");
         return;
     }

@@ -400,10 +400,10 @@ PortResult FloodedWindowPort(uint64_t seed)
     }
     QApplication::processEvents();
     std::string logFile;
-    if (!port || port->state != SerPort::StateOpen) {
+    if (!port || port->Device().State() != SerPort::StateOpen) {
         result.error = "the port did not open";
     } else {
-        logFile = theLogger->FileName(port->deviceName);
+        logFile = theLogger->FileName(port->Device().DeviceName());
         QEventLoop loop;
         StallProbe probe;
         QTimer doneCheck;

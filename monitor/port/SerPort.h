@@ -9,6 +9,7 @@
 
 #include "grammar/Uuid.h"
 #include "grammar/Value.h"
+#include "monitor/device/PortDevice.h"
 #include "monitor/grid/view/CellDisplay.h"
 #include "monitor/threads/SThread.h"
 #include "monitor/traffic/LogLine.h"
@@ -48,7 +49,8 @@ class PortHarness;
 class SerPort : public SThread::Notifier {
 public:
     // Device states.
-    enum DeviceState { StateOpen = 0, StateClosed = 1, StateOpening = 2 };
+    using DeviceState = baudrill::DeviceState;
+    using enum DeviceState;
     // Send modes.
     using Mode = SendMode;
     using enum SendMode;
@@ -187,6 +189,8 @@ public:
     // touches the button and the panes only when this port is the shown one.
     void StartSend();
     void ProtocolsChanged();
+    // The device, its settings, state and lines, to read.
+    const PortDevice& Device() const { return device_; }
     // The slots, the mode and profile, the bytes to send and the send run, to read.
     const SendState& Sends() const { return send_; }
 
@@ -199,18 +203,6 @@ public:
     // whatever this port does meanwhile (a send's end, a hang-up, an answer, new rows) leaves
     // them alone. GUI thread only.
     bool hidden = false;
-    std::atomic<int> state{StateClosed};
-    std::atomic<int> lineBits{0};
-    std::string deviceName;
-    int baud = 9600;
-    int wordLength = 8;
-    int parity = platform::ParityNone;
-    int stopBits = StopBitsOne;
-    bool rtsCts = false;
-    bool xonXoff = false;
-    SerialSettings settings;
-    std::unique_ptr<SerialPort> port;
-    std::unique_ptr<SThread> worker;
     MainGUI* gui;
     SerPortCtrl* grid;
     WithSettingsLayout* settingsPane;
@@ -225,10 +217,6 @@ public:
     Column1Display column1{this};
     Column2Display column2{this};
     Column3Display column3{this};
-
-    // The rate the user chose last on the open device, until the worker has applied it; 0 for
-    // none.
-    int rateChosen = 0;
 
     // Owner of the port's GUI-thread callbacks (the line display, delayed answers, the queue's
     // wake): deleting it drops every call still pending, so none reaches a port that is gone.
@@ -251,6 +239,7 @@ private:
     // Posts one row to the log writer; false while there is none.
     bool HandOver(const LogLine& row) const;
 
+    PortDevice device_;
     TrafficLog traffic_;
     SendState send_;
 };

@@ -155,7 +155,7 @@ void SerPort::UpdateSend(bool loadEntry)
     ShowOption(sendPane->isRepeat, s.isRepeat);
     if (loadEntry)
         ShowNumber(sendPane->repeatPeriod, s.repeatPeriod);
-    const bool repeating = send_.RepeatLocked(state == StateOpen);
+    const bool repeating = send_.RepeatLocked(device_.IsOpen());
     sendPane->isRepeat.setEnabled(!repeating);
     sendPane->repeatPeriod.setEnabled(!repeating);
 }
@@ -279,7 +279,7 @@ void SerPort::OnSendButton()
         return;
     }
     // The user clicked "Stop": the button stays pressed until the worker confirms the stop.
-    worker->Stop();
+    device_.Stop();
     ShowButton(sendPane->sendButton, true, SendCaption);
     sendPane->isRepeat.setEnabled(true);
     send_.StopAsked();
@@ -297,14 +297,14 @@ void SerPort::SendNow()
 
 void SerPort::StartSend()
 {
-    std::optional<SendRequest> request = send_.BeginSend(state == StateOpen);
+    std::optional<SendRequest> request = send_.BeginSend(device_.IsOpen());
     if (!request) {
         if (Shown())
             ShowButton(sendPane->sendButton, false, SendCaption);
         return;
     }
     if (request->repeat) {
-        send_.Started(worker->SendRepeat(request->periodMs, std::move(request->bytes)));
+        send_.Started(device_.SendRepeat(request->periodMs, std::move(request->bytes)));
         if (Shown()) {
             // The button stays usable: it is the Stop button now.
             ShowButton(sendPane->sendButton, true, StopCaption);
@@ -312,7 +312,7 @@ void SerPort::StartSend()
             sendPane->repeatPeriod.setEnabled(false);
         }
     } else {
-        send_.Started(worker->Send(std::move(request->bytes)));
+        send_.Started(device_.Send(std::move(request->bytes)));
         if (Shown()) {
             ShowButton(sendPane->sendButton, true, StopCaption);
             sendPane->setEnabled(false);  // until the send-done notification

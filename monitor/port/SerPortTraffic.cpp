@@ -52,7 +52,7 @@ bool SerPort::HandOver(const LogLine& row) const
 {
     if (!theLogger)
         return false;
-    theLogger->Post(&Logger::Write, deviceName, row.timeText, row.direction != RowSent, row.data,
+    theLogger->Post(&Logger::Write, device_.DeviceName(), row.timeText, row.direction != RowSent, row.data,
                     LogProtocolText(row.protoName, row.protoValues));
     return true;
 }

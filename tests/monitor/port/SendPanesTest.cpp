@@ -43,7 +43,7 @@ protected:
     // The port opens its fake device when it is made; this opens it again after a Close.
     void OpenDevice()
     {
-        if (port->state != SerPort::StateOpen) {
+        if (port->Device().State() != SerPort::StateOpen) {
             ASSERT_TRUE(port->Open());
         }
     }

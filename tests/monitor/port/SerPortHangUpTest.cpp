@@ -82,7 +82,7 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     auto counting = std::make_unique<CountingPort>();
     CountingPort* device = counting.get();
     auto port = harness.MakePortOn(std::move(counting), link);
-    ASSERT_EQ(port->state, SerPort::StateOpen);
+    ASSERT_EQ(port->Device().State(), SerPort::StateOpen);
     port->active = true;
     port->Activate();
 
@@ -105,7 +105,7 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     const auto goneAt = std::chrono::steady_clock::now();
     first.CloseMaster();
     ASSERT_TRUE(PortHarness::PumpUntil(
-        *port, [&] { return port->state == SerPort::StateClosed && !port->Sends().IsSending(); }));
+        *port, [&] { return port->Device().State() == SerPort::StateClosed && !port->Sends().IsSending(); }));
     std::cout
         << "closed "
         << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - goneAt).count()
@@ -134,14 +134,14 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     // not keep the old pty's name: another test may get a new pty of that name meanwhile.)
     Link(folder.File("nothing"));
     pane().statusButton.click();
-    EXPECT_EQ(port->state, SerPort::StateClosed);
+    EXPECT_EQ(port->Device().State(), SerPort::StateClosed);
     EXPECT_FALSE(pane().statusButton.isChecked());
 
     PtyPair second;
     ASSERT_TRUE(second.Ok());
     Link(second.SlavePath());
     pane().statusButton.click();
-    ASSERT_EQ(port->state, SerPort::StateOpen);
+    ASSERT_EQ(port->Device().State(), SerPort::StateOpen);
     EXPECT_TRUE(PortHarness::ShowsImage(pane().statusLabel, IMG::on()));
     EXPECT_TRUE(sendButton().isEnabled());
     ASSERT_TRUE(second.Send("again"));

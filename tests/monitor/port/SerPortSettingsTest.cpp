@@ -34,13 +34,9 @@ bool LoadPort(SerPort& port, const std::string& content)
 // Opens the port's device under the worker's lock as the port does, unless it is open already.
 void EnsureOpen(SerPort& port)
 {
-    if (port.state == SerPort::StateOpen)
+    if (port.Device().IsOpen())
         return;
-    port.settings.baud = port.baud;
-    const auto lock = port.worker->LockPort();
-    ASSERT_GE(port.port->Open(port.deviceName.c_str(), &port.settings), 0);
-    port.worker->SetOpen(true);
-    port.state = SerPort::StateOpen;
+    ASSERT_TRUE(test::PortHarness::OpenBehindThePort(port));
 }
 
 // The items of a port, written by hand: the five settings, three slot vectors and the rows.
@@ -63,14 +59,14 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
     const Uuid protoId = CreateArticle(GrammarNamespace, protoName, "")->uid;
 
     auto stored = harness.MakePort("/dev/ttyFAKE0");
-    stored->baud = 115200;
-    stored->rtsCts = true;
-    stored->xonXoff = true;
+    test::PortHarness::SettingsOf(*stored).baud = 115200;
+    test::PortHarness::SettingsOf(*stored).rtsCts = true;
+    test::PortHarness::SettingsOf(*stored).xonXoff = true;
     test::PortHarness::SendOf(*stored).SetMode(SerPort::ModeProto);
     test::PortHarness::SendOf(*stored).SetSlot(7);
-    stored->wordLength = 7;
-    stored->parity = 2;
-    stored->stopBits = 2;
+    test::PortHarness::SettingsOf(*stored).wordLength = 7;
+    test::PortHarness::SettingsOf(*stored).parity = 2;
+    test::PortHarness::SettingsOf(*stored).stopBits = 2;
     for (int i = 0; i < SendSlotCount; ++i) {
         test::PortHarness::SendOf(*stored).Slots(SerPort::ModeAscii)[i].entry = "ascii" + std::to_string(i);
         test::PortHarness::SendOf(*stored).Slots(SerPort::ModeAscii)[i].isCR = i % 2 == 0;
@@ -97,16 +93,16 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
     EXPECT_EQ(bytes[14], 0x0B);  // ten ASCII slots
 
     auto loaded = harness.MakePort("/dev/ttyFAKE1");
-    loaded->wordLength = 6;  // not in the file: a load leaves them alone
+    test::PortHarness::SettingsOf(*loaded).wordLength = 6;  // not in the file: a load leaves them alone
     ASSERT_TRUE(LoadPort(*loaded, bytes));
-    EXPECT_EQ(loaded->baud, 115200);
-    EXPECT_TRUE(loaded->rtsCts);
-    EXPECT_TRUE(loaded->xonXoff);
+    EXPECT_EQ(loaded->Device().Settings().baud, 115200);
+    EXPECT_TRUE(loaded->Device().Settings().rtsCts);
+    EXPECT_TRUE(loaded->Device().Settings().xonXoff);
     EXPECT_EQ(loaded->Sends().Mode(), SerPort::ModeProto);
     EXPECT_EQ(loaded->Sends().Slot(), 7);
-    EXPECT_EQ(loaded->wordLength, 6);
-    EXPECT_EQ(loaded->parity, 0);
-    EXPECT_EQ(loaded->stopBits, 1);
+    EXPECT_EQ(loaded->Device().Settings().wordLength, 6);
+    EXPECT_EQ(loaded->Device().Settings().parity, 0);
+    EXPECT_EQ(loaded->Device().Settings().stopBits, 1);
     ASSERT_EQ(loaded->Sends().Slots(SerPort::ModeAscii).size(), 10u);
     ASSERT_EQ(loaded->Sends().Slots(SerPort::ModeHex).size(), 10u);
     ASSERT_EQ(loaded->Sends().Slots(SerPort::ModeProto).size(), 10u);
@@ -183,7 +179,7 @@ TEST_F(SerPortSettings, OutOfRangeValuesAreMended)
 
     auto port = harness.MakePort();
     ASSERT_TRUE(LoadPort(*port, PortContent(-5, 7, 12, ascii, hex, {}, rows)));
-    EXPECT_EQ(port->baud, 9600);
+    EXPECT_EQ(port->Device().Settings().baud, 9600);
     EXPECT_EQ(port->Sends().Mode(), SerPort::ModeAscii);
     EXPECT_EQ(port->Sends().Slot(), 0);
     ASSERT_EQ(port->Sends().Slots(SerPort::ModeAscii).size(), 10u);
@@ -211,7 +207,7 @@ TEST_F(SerPortSettings, LoadCutShortKeepsWhatWasReadAndStaysInRange)
 
     auto port = harness.MakePort();
     EXPECT_FALSE(LoadPort(*port, content));
-    EXPECT_EQ(port->baud, 19200);
+    EXPECT_EQ(port->Device().Settings().baud, 19200);
     EXPECT_EQ(port->Sends().Mode(), SerPort::ModeHex);
     EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[4].entry, "kept");
     ASSERT_EQ(port->Traffic().Rows().size(), 2u);
@@ -239,7 +235,7 @@ TEST_F(SerPortSettings, LoadedRateIsAppliedToAnOpenDevice)
     auto port = harness.MakePort();
     EnsureOpen(*port);
     ASSERT_TRUE(LoadPort(*port, PortContent(57600, 1, 0, {}, {}, {}, {})));
-    EXPECT_EQ(port->baud, 57600);
+    EXPECT_EQ(port->Device().Settings().baud, 57600);
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->State().baudRate == 57600; }));
 
     // A rate the device refuses: the device keeps its rate, the port the loaded one for the
@@ -250,16 +246,16 @@ TEST_F(SerPortSettings, LoadedRateIsAppliedToAnOpenDevice)
     ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] {
         return harness.device->CallCount(platform::FakeCommDevice::Call::SetState) > refusals && port->Count() == 0;
     }));
-    EXPECT_EQ(port->baud, 4800);
+    EXPECT_EQ(port->Device().Settings().baud, 4800);
     EXPECT_EQ(harness.device->State().baudRate, 57600);
 }
 
 TEST_F(SerPortSettings, LoadedRateOnAClosedDeviceIsOnlyStored)
 {
     auto port = harness.MakePort("/dev/ttyMISSING", false);
-    ASSERT_NE(port->state, SerPort::StateOpen);
+    ASSERT_NE(port->Device().State(), SerPort::StateOpen);
     ASSERT_TRUE(LoadPort(*port, PortContent(38400, 1, 0, {}, {}, {}, {})));
-    EXPECT_EQ(port->baud, 38400);
+    EXPECT_EQ(port->Device().Settings().baud, 38400);
     EXPECT_EQ(harness.device->CallCount(platform::FakeCommDevice::Call::SetState), 0);
 }
 

@@ -115,7 +115,7 @@ TEST_F(SerPortTraffic, DecodingWithoutValuesHasNoLogText)
     EXPECT_EQ(Last().protoName, "hello");
     EXPECT_EQ(Last().protoValues, "");
     port->FlushLog();
-    const std::string text = log.Read(port->deviceName);
+    const std::string text = log.Read(port->Device().DeviceName());
     EXPECT_EQ(text.substr(0, text.find('\n')), RowTimeText(tick, StartTick) + " >> ");
 }
 
@@ -160,7 +160,7 @@ TEST_F(SerPortTraffic, LogGetsTheReceivedRowBeforeTheSentOne)
     port->OnSent("out", tick + 1);
     for (const LogLine& row : port->Traffic().Rows())
         EXPECT_TRUE(row.logged);
-    const std::string text = log.Read(port->deviceName);
+    const std::string text = log.Read(port->Device().DeviceName());
     const std::size_t received = text.find(" >> ");
     const std::size_t sent = text.find(" << ");
     ASSERT_NE(received, std::string::npos) << text;
@@ -284,7 +284,7 @@ TEST_F(SerPortTraffic, ClosingTheTabLogsEveryRowAndWhatWasStillQueued)
     // Posted by the worker, not yet run by the main window's timer.
     port->Post(&SThread::Notifier::OnReceive, std::string("AB\x05"), tick + 1, true);
     port->Post(&SThread::Notifier::OnSendDone, port->Sends().RunningSend());
-    const std::string device = port->deviceName;
+    const std::string device = port->Device().DeviceName();
     port.reset();
     const std::string text = log.Read(device);
     EXPECT_NE(text.find("pending"), std::string::npos) << text;

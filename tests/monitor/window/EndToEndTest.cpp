@@ -57,7 +57,7 @@ protected:
         window.AddPort(pty.SlavePath());
         SerPort* port = window.ports.FindPtr(pty.SlavePath());
         EXPECT_NE(port, nullptr);
-        EXPECT_EQ(port->state, SerPort::StateOpen);
+        EXPECT_EQ(port->Device().State(), SerPort::StateOpen);
         return *port;
     }
 
@@ -147,7 +147,7 @@ TEST_F(EndToEnd, ReceivedRowsAndSentRowsReachTheLogFileInOrderWhenTheTabCloses)
     theLogger = logger.get();
 
     SerPort& port = AddPort(pty);
-    const std::string device = port.deviceName;
+    const std::string device = port.Device().DeviceName();
     ASSERT_TRUE(pty.Send("first"));
     ASSERT_TRUE(
         PumpUntil([&] { return !port.Traffic().Rows().empty() && port.Traffic().Rows().back().data == "first"; }));
@@ -230,7 +230,7 @@ TEST_F(EndToEnd, EachPortKeepsItsRowsAndSettingsAcrossTabSwitches)
     SKIP_WITHOUT_PTY(ptyB);
     SerPort& a = AddPort(ptyA);
     ChooseBaud(19200);
-    EXPECT_EQ(a.baud, 19200);
+    EXPECT_EQ(a.Device().Settings().baud, 19200);
     TypeAscii("toA");
     ASSERT_TRUE(ptyA.Send("a"));
     ASSERT_TRUE(PumpUntil([&] { return a.Traffic().Rows().size() == 1; }));

@@ -106,7 +106,7 @@ protected:
     {
         window.storedVersion = VersionText;
         SerPort& port = AddFakePort("ttyNOPE0");
-        port.baud = 19200;
+        test::PortHarness::SettingsOf(port).baud = 19200;
         for (int i = 0; i < 5; ++i)
             PortHarness::AddRows(port, {Row(i % 2, std::string(40, static_cast<char>('a' + i)), "00:01.000")});
         EXPECT_TRUE(StoreSettingsFile(window, where));
@@ -138,7 +138,7 @@ TEST_F(MainWindowSettings, StoreWritesVersionPlacementHeaderTabAndPorts)
     window.setGeometry(40, 50, 1200, 700);
     SerPort& first = AddFakePort("ttyS7");
     SerPort& second = AddFakePort("ttyUSB0");
-    second.baud = 115200;
+    test::PortHarness::SettingsOf(second).baud = 115200;
     PortHarness::SetRows(second, std::vector<LogLine>(2));
 
     const std::string file = StoredFile();
@@ -322,9 +322,9 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
     SerPort& quiet = AddFakePort("ttyNOPE0");
     SerPort& flood = AddFakePort("ttyNOPE1");
     SerPort& idle = AddFakePort("ttyNOPE2");
-    quiet.baud = 4800;
-    flood.baud = 115200;
-    idle.baud = 2400;
+    test::PortHarness::SettingsOf(quiet).baud = 4800;
+    test::PortHarness::SettingsOf(flood).baud = 115200;
+    test::PortHarness::SettingsOf(idle).baud = 2400;
     PortHarness::SetRows(quiet, {Row(RowSent, "AT\r", "00:00.500"), Row(RowReceived, "OK\r\n", "00:00.510")});
     for (int i = 0; i < 300; ++i)
         PortHarness::AddRows(flood, {Row(i % 2, std::string(40, static_cast<char>(i)), "00:02.000")});
@@ -347,7 +347,7 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
     std::vector<int> bauds;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(loaded->ports.GetKey(i), window.ports.GetKey(i));
-        bauds.push_back(loaded->ports.At(i)->baud);
+        bauds.push_back(loaded->ports.At(i)->Device().Settings().baud);
     }
     EXPECT_EQ(bauds, (std::vector<int>{4800, 115200, 2400}));
     EXPECT_EQ(RowFields(loaded->ports.At(0)->Traffic().Rows()), RowFields(quiet.Traffic().Rows()));
@@ -435,7 +435,7 @@ TEST_F(MainWindowSettings, LinkedFileIsStoredIntoItsTargetWithItsCopyBesideIt)
     ASSERT_TRUE(LoadSettingsFile(*next, target.string()));
     ASSERT_EQ(next->ports.GetCount(), 1);
     EXPECT_EQ(next->ports.GetKey(0), "ttyNOPE0");
-    EXPECT_EQ(next->ports.At(0)->baud, 19200);
+    EXPECT_EQ(next->ports.At(0)->Device().Settings().baud, 19200);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ protected:
         SerPort* port = window.ports.FindPtr(pty.SlavePath());
         EXPECT_NE(port, nullptr);
         if (port) {
-            EXPECT_EQ(port->state, SerPort::StateOpen);
+            EXPECT_EQ(port->Device().State(), SerPort::StateOpen);
         }
         return port;
     }
@@ -213,7 +213,7 @@ TEST_F(PlusTabWindow, HangUpBehindThePlusTabLeavesThePanesEmptyAndTheRowsGetThei
     ExpectPlusScreen(window);
 
     pty.CloseMaster();
-    ASSERT_TRUE(PumpUntil(window, [&] { return port->state == SerPort::StateClosed; }));
+    ASSERT_TRUE(PumpUntil(window, [&] { return port->Device().State() == SerPort::StateClosed; }));
     PumpFor(window, Settle);
     ExpectPlusScreen(window);
     EXPECT_TRUE(port->active);  // the "+" tab leaves the flag as it was

@@ -59,7 +59,7 @@ void FillShownPort(MainWindow& window, const std::string& text)
     SerPort* port = window.SelectedPort();
     ASSERT_NE(port, nullptr);
     test::PortHarness::SendOf(*port).Slots(SerPort::ModeAscii)[0].entry = text;
-    port->baud = 19200;
+    test::PortHarness::SettingsOf(*port).baud = 19200;
     port->Activate();
     ASSERT_EQ(window.asciiSendGroup.entry.text().toStdString(), text);
     ASSERT_EQ(window.settingsGroup.settingBaud.currentText().toStdString(), "19200");
@@ -79,7 +79,7 @@ TEST(AddPort, ShowsTheNewPortAndLeavesThePreviousOneInactive)
     EXPECT_FALSE(window.skipTabChange);
     SerPort* first = window.ports.FindPtr(PortA);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->deviceName, std::string("/dev/") + PortA);
+    EXPECT_EQ(first->Device().DeviceName(), std::string("/dev/") + PortA);
     EXPECT_TRUE(first->active);
 
     // The second port's tab goes before the "+" tab; the title never shows the "+" state.
@@ -119,7 +119,7 @@ TEST_P(PortNames, GiveTheDeviceAndTheTabText)
     window.AddPort(c.portName);
     ASSERT_EQ(window.ports.GetCount(), 1);
     EXPECT_EQ(window.ports.GetKey(0), c.portName);
-    EXPECT_EQ(window.ports.At(0)->deviceName, c.device);
+    EXPECT_EQ(window.ports.At(0)->Device().DeviceName(), c.device);
     EXPECT_EQ(TabValue(window.mainTabs, 0), c.portName);
     EXPECT_EQ(window.mainTabs.tabText(0), c.tabText);
     EXPECT_EQ(window.SelectedPort(), window.ports.At(0));
@@ -143,7 +143,7 @@ TEST(AddPort, OpensAPseudoTerminalByItsPath)
     MainWindow window;
     window.AddPort(pty.SlavePath());
     ASSERT_EQ(window.ports.GetCount(), 1);
-    EXPECT_EQ(window.ports.At(0)->deviceName, pty.SlavePath());
+    EXPECT_EQ(window.ports.At(0)->Device().DeviceName(), pty.SlavePath());
     EXPECT_EQ(window.windowTitle(), TitleOf(pty.SlavePath()));
 }
 

@@ -87,9 +87,9 @@ protected:
 // Gives every stored item of the port a value of its own, different from the defaults.
 void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& protoId)
 {
-    port.baud = n == 1 ? 57600 : 4800 + n;
-    port.rtsCts = n % 2 == 0;
-    port.xonXoff = n != 0;
+    test::PortHarness::SettingsOf(port).baud = n == 1 ? 57600 : 4800 + n;
+    test::PortHarness::SettingsOf(port).rtsCts = n % 2 == 0;
+    test::PortHarness::SettingsOf(port).xonXoff = n != 0;
     test::PortHarness::SendOf(port).SetMode((n + 2) % 3);
     test::PortHarness::SendOf(port).SetSlot(9 - n);
     int k = 0;
@@ -133,7 +133,9 @@ void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& pr
 
 // What the file keeps of a port, as plain values.
 struct StoredPort {
-    explicit StoredPort(const SerPort& p) : items{p.baud, p.rtsCts, p.xonXoff, p.Sends().Mode(), p.Sends().Slot()}
+    explicit StoredPort(const SerPort& p)
+        : items{p.Device().Settings().baud, p.Device().Settings().rtsCts, p.Device().Settings().xonXoff,
+                p.Sends().Mode(), p.Sends().Slot()}
     {
         for (const std::vector<SendSlot>* mode :
              {&p.Sends().Slots(SerPort::ModeAscii), &p.Sends().Slots(SerPort::ModeHex),
@@ -164,7 +166,7 @@ TEST_F(WindowRoundTrip, StoreThenLoadGivesTheSameWindow)
         window->storedVersion = VersionText;
         for (const std::string& name : names)
             window->AddPort(name);
-        ASSERT_EQ(window->ports.At(1)->state, SerPort::StateOpen);
+        ASSERT_EQ(window->ports.At(1)->Device().State(), SerPort::StateOpen);
         for (int i = 0; i < window->ports.GetCount(); ++i) {
             FillPort(*window->ports.At(i), i, protoName, proto->uid);
             stored.emplace_back(*window->ports.At(i));
@@ -194,7 +196,7 @@ TEST_F(WindowRoundTrip, StoreThenLoadGivesTheSameWindow)
         for (const LogLine& row : port.Traffic().Rows())
             EXPECT_TRUE(row.logged);
         // A missing device leaves a closed tab; the pseudo terminal is open again.
-        EXPECT_EQ(port.state, i == 1 ? SerPort::StateOpen : SerPort::StateClosed);
+        EXPECT_EQ(port.Device().State(), i == 1 ? SerPort::StateOpen : SerPort::StateClosed);
         EXPECT_EQ(port.active, i == 1);
     }
     // The open port's loaded rate is on the line and shown.
@@ -233,7 +235,8 @@ TEST_P(StoredCounts, MakeOnlyThePortsTheFileHolds)
     EXPECT_EQ(window->mainTabs.count(), c.ports + 1);
     for (int i = 0; i < c.ports; ++i) {
         const SerPort& port = *window->ports.At(i);
-        EXPECT_EQ(std::make_tuple(port.baud, port.rtsCts, port.xonXoff, port.Sends().Mode(), port.Sends().Slot()),
+        EXPECT_EQ(std::make_tuple(port.Device().Settings().baud, port.Device().Settings().rtsCts,
+                                  port.Device().Settings().xonXoff, port.Sends().Mode(), port.Sends().Slot()),
                   std::make_tuple(19200, false, true, 2, 4))
             << i;
         EXPECT_EQ(port.Sends().Slots(SerPort::ModeAscii).size(), static_cast<std::size_t>(SendSlotCount));
@@ -280,8 +283,8 @@ TEST_F(WindowRoundTrip, ErrorInThePortItemsStopsBeforeTheStoredTab)
         // What was read before the error stays; a port after it keeps its defaults.
         const SerPort& first = *window->ports.At(0);
         const SerPort& last = *window->ports.At(1);
-        EXPECT_EQ(first.baud, bad == 0 ? 19200 : 4800);
-        EXPECT_EQ(last.baud, bad == 0 ? 9600 : 19200);
+        EXPECT_EQ(first.Device().Settings().baud, bad == 0 ? 19200 : 4800);
+        EXPECT_EQ(last.Device().Settings().baud, bad == 0 ? 9600 : 19200);
         EXPECT_EQ(last.Sends().Slots(SerPort::ModeAscii).size(), static_cast<std::size_t>(SendSlotCount));
         // The shown port's panes show what it holds: its send mode's tab (HEX when loaded).
         EXPECT_EQ(window->sendTabs.currentIndex(), last.Sends().Mode() == 2 ? 1 : 0);

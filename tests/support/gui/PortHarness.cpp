@@ -44,6 +44,24 @@ void PortHarness::AddRows(SerPort& port, const std::vector<LogLine>& rows)
     port.traffic_.Load(std::move(all));
 }
 
+PortSettings& PortHarness::SettingsOf(SerPort& port) { return port.device_.settings_; }
+
+void PortHarness::SetLineBits(SerPort& port, int bits) { port.device_.lineBits_ = bits; }
+
+const SerialSettings& PortHarness::OpenedWith(const SerPort& port) { return port.device_.serialSettings_; }
+
+bool PortHarness::OpenBehindThePort(SerPort& port)
+{
+    PortDevice& device = port.device_;
+    device.serialSettings_.baud = device.settings_.baud;
+    const auto lock = device.worker_->LockPort();
+    if (device.port_->Open(device.deviceName_.c_str(), &device.serialSettings_) < 0)
+        return false;
+    device.worker_->SetOpen(true);
+    device.state_ = StateOpen;
+    return true;
+}
+
 SendState& PortHarness::SendOf(SerPort& port) { return port.send_; }
 
 void PortHarness::SetSending(SerPort& port, bool sending, std::optional<bool> repeating)

@@ -46,6 +46,14 @@ public:
     // kept as given; or adds rows after those it has.
     static void SetRows(SerPort& port, std::vector<LogLine> rows);
     static void AddRows(SerPort& port, const std::vector<LogLine>& rows);
+    // The port's line settings, set behind its back (reading goes through Device).
+    static PortSettings& SettingsOf(SerPort& port);
+    static void SetLineBits(SerPort& port, int bits);
+    // What the last Open handed to the device.
+    static const SerialSettings& OpenedWith(const SerPort& port);
+    // Opens the device under the worker's lock as the port does, with the stored rate, but
+    // leaves the rest of the port (its send state, the panes) alone.
+    static bool OpenBehindThePort(SerPort& port);
     // The port's send state, to set slots, mode and profile up (reading goes through Sends).
     static SendState& SendOf(SerPort& port);
     // As if a send had started or ended (and, when given, whether it repeats), or as if the
