@@ -10,6 +10,7 @@
 #include "grammar/Uuid.h"
 #include "grammar/Value.h"
 #include "monitor/device/PortDevice.h"
+#include "monitor/grid/DumpLayout.h"
 #include "monitor/grid/view/CellDisplay.h"
 #include "monitor/threads/SThread.h"
 #include "monitor/traffic/LogLine.h"
@@ -89,12 +90,6 @@ public:
                    unsigned style) const override;
     };
 
-    struct Hover {
-        int row = -1;
-        int line = -1;
-        int byte = -1;
-    };
-
     // Opens the device at once; one that cannot be opened leaves a closed port.
     SerPort(std::string deviceName, MainGUI* gui, SerPortCtrl* grid, WithSettingsLayout* settingsPane,
             WithSendLayout* sendPane, WithProtoLayout* protoPane, WithAsciiLayout* asciiPane, WithHexLayout* hexPane);
@@ -156,8 +151,9 @@ public:
 
     // --- Log grid (SerPortGrid.cpp) ---
     void RefreshGrid(bool all);
+    // Bytes per dump line for the dump column's width, and the heights of the rows that need
+    // them, handed to the grid while shown.
     void UpdateBytesPerRow(bool all);
-    void RowHeight(int i, bool keep);
     void OnGridLayout();
     void OnGridHeaderLayout();
     void OnGridMouseMove(QPoint p, uint32_t keyFlags);
@@ -191,6 +187,8 @@ public:
     void ProtocolsChanged();
     // The device, its settings, state and lines, to read.
     const PortDevice& Device() const { return device_; }
+    // The dump column's layout and the byte under the mouse, to read.
+    const DumpLayout& Dump() const { return dump_; }
     // The slots, the mode and profile, the bytes to send and the send run, to read.
     const SendState& Sends() const { return send_; }
 
@@ -210,9 +208,6 @@ public:
     WithProtoLayout* protoPane;
     WithAsciiLayout* asciiPane;
     WithHexLayout* hexPane;
-    int dumpWidth = -1;  // matches no real column width
-    int bytesPerRow = 1;
-    Hover hover;
     Column0Display column0{this};
     Column1Display column1{this};
     Column2Display column2{this};
@@ -242,6 +237,7 @@ private:
     PortDevice device_;
     TrafficLog traffic_;
     SendState send_;
+    DumpLayout dump_;
 };
 
 }  // namespace baudrill

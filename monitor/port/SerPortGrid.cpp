@@ -133,7 +133,7 @@ void SerPort::Column3Display::Paint(QPainter& painter, const QRect& cell, int ro
     const LogLine& line = *place->row;
     const int c = GridCharWidth();
     const int l = GridLineHeight();
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int hexOffset = HexOffset(n, c);
     const bool cursorRow = (style & CellDisplay::Cursor) != 0;
     const DumpColours colours = DumpColoursFor(ToRgb(paper), ToRgb(ink), place->received(), cursorRow);
@@ -145,7 +145,7 @@ void SerPort::Column3Display::Paint(QPainter& painter, const QRect& cell, int ro
                    cell.height() - 2 * DumpMargin),
              ToColor(colours.hexBackground));
 
-    const Hover& hover = port->hover;
+    const DumpHover& hover = port->Dump().Hover();
     if (hover.row == row && hover.line >= 0 && hover.line < line.lineCount) {
         const int y = cell.top() + DumpMargin + hover.line * l;
         FillArea(painter, QRect(left, y, cell.right() + 1 - left, l), ToColor(colours.lineHighlight));
@@ -202,31 +202,11 @@ void SerPort::RefreshGrid(bool all)
 void SerPort::UpdateBytesPerRow(bool all)
 {
     const int width = grid ? grid->columnWidth(DumpColumn) : 0;
-    bytesPerRow = BytesPerDumpLine(width, GridCharWidth());
-    const std::vector<LogLine>& rows = traffic_.Rows();
-    const int count = static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX));
-    if (!all && width == dumpWidth) {
-        // Only the newest rows can lack a height: the ones added or grown since the last refresh.
-        for (int i = count - 1; i >= 0 && rows[static_cast<std::size_t>(i)].height <= 0; --i)
-            RowHeight(i, false);
+    const RowSpan measured = dump_.Update(traffic_, width, GridCharWidth(), GridLineHeight(), all);
+    if (!Shown() || !grid)
         return;
-    }
-    dumpWidth = width;
-    for (int i = 0; i < count; ++i)
-        RowHeight(i, all);
-}
-
-void SerPort::RowHeight(int i, bool keep)
-{
-    if (i < 0 || static_cast<std::size_t>(i) >= traffic_.Rows().size())
-        return;
-    const LogLine& row = traffic_.Rows()[static_cast<std::size_t>(i)];
-    if (!keep || row.height <= 0) {
-        const RowSize size = SizeOfRow(row, bytesPerRow, GridLineHeight());
-        traffic_.SetRowSize(i, size.height, size.lineCount);
-    }
-    if (Shown() && grid)
-        grid->setRowHeight(i, row.height);
+    for (int i = measured.first; i < measured.end; ++i)
+        grid->setRowHeight(i, traffic_.Rows()[static_cast<std::size_t>(i)].height);
 }
 
 void SerPort::OnGridLayout() { UpdateBytesPerRow(false); }
@@ -249,13 +229,8 @@ void SerPort::OnGridMouseMove(QPoint p, uint32_t)
     const int row = grid->rowAt(scroll + p.y());
     if (row < 0)
         return;
-    const int line = DumpLineAt(scroll + p.y() - grid->rowTop(row), GridLineHeight());
-    if (line < 0)
-        return;
-    hover.row = row;
-    hover.line = line;
-    hover.byte = DumpByteAt(p.x() - left, GridCharWidth(), bytesPerRow);
-    grid->refreshAll();
+    if (dump_.HoverAt(row, scroll + p.y() - grid->rowTop(row), p.x() - left, GridCharWidth(), GridLineHeight()))
+        grid->refreshAll();
 }
 
 void SerPort::ClearLog()

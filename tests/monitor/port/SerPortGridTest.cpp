@@ -140,7 +140,7 @@ TEST_F(SerPortGridTest, GridFontAdvancesWholeEqualCells)
 
 TEST_F(SerPortGridTest, BytesPerRowAndHeightsFollowTheDumpColumn)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     EXPECT_EQ(n, BytesPerDumpLine(grid().columnWidth(3), GridCharWidth()));
     ASSERT_GT(n, 2);
     const int l = GridLineHeight();
@@ -152,9 +152,9 @@ TEST_F(SerPortGridTest, BytesPerRowAndHeightsFollowTheDumpColumn)
     // Narrowing the Dump column to a third re-measures the row under the new width.
     const std::vector<int> widths = grid().columnWidths();
     grid().setColumnWidths({widths[0], widths[1], widths[2] + widths[3] * 2 / 3, widths[3] / 3});
-    ASSERT_LT(port->bytesPerRow, n);
-    EXPECT_EQ(port->bytesPerRow, BytesPerDumpLine(grid().columnWidth(3), GridCharWidth()));
-    const int lines = (2 * n + 1 + port->bytesPerRow - 1) / port->bytesPerRow;
+    ASSERT_LT(port->Dump().BytesPerRow(), n);
+    EXPECT_EQ(port->Dump().BytesPerRow(), BytesPerDumpLine(grid().columnWidth(3), GridCharWidth()));
+    const int lines = (2 * n + 1 + port->Dump().BytesPerRow() - 1) / port->Dump().BytesPerRow();
     EXPECT_EQ(port->Traffic().Rows()[0].lineCount, lines);
     EXPECT_EQ(grid().rowHeight(0), lines * l + l / 2);
 }
@@ -163,7 +163,7 @@ TEST_F(SerPortGridTest, BytesPerRowAndHeightsFollowTheDumpColumn)
 // lines each notice adds.
 TEST_F(SerPortGridTest, ANoticeGrowsTheRowAndTheTotalByItsLines)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int l = GridLineHeight();
     Add(Row(0, "sent"));
     port->OnReceive(std::string(static_cast<std::size_t>(10 * n), 'a'), 0, true);
@@ -180,7 +180,7 @@ TEST_F(SerPortGridTest, ANarrowDumpColumnShowsOneBytePerLine)
     Add(Row(1, "abc"));
     const std::vector<int> widths = grid().columnWidths();
     grid().setColumnWidths({widths[0], widths[1], widths[2] + widths[3] - 12, 12});
-    EXPECT_EQ(port->bytesPerRow, 1);
+    EXPECT_EQ(port->Dump().BytesPerRow(), 1);
     EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 3);
     const QImage image = PaintCell(port->column3, 3, 0);  // margins wider than the column
     EXPECT_EQ(image.pixelColor(1, 1), QColor(241, 255, 241));
@@ -218,7 +218,7 @@ TEST_F(SerPortGridTest, ColoursOnWhitePaper)
     EXPECT_EQ(received1.pixelColor(1, 1), QColor(241, 255, 241));
     EXPECT_EQ(received3.pixelColor(1, 1), QColor(241, 255, 241));
     const int c = GridCharWidth();
-    const int hexLeft = HexOffset(port->bytesPerRow, c);
+    const int hexLeft = HexOffset(port->Dump().BytesPerRow(), c);
     EXPECT_EQ(received3.pixelColor(hexLeft + 1, DumpMargin), QColor(234, 248, 234));
     EXPECT_EQ(received3.pixelColor(hexLeft - 1, DumpMargin), QColor(241, 255, 241));
 
@@ -253,7 +253,7 @@ TEST_F(SerPortGridTest, RowsThePortDoesNotHaveDrawNothing)
 
 TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int l = GridLineHeight();
     Add(Row(1, "x"));
     Add(Row(1, std::string(static_cast<std::size_t>(n) * 200, '\xDB')));
@@ -332,7 +332,7 @@ TEST_F(SerPortGridTest, ReWrappedRowsKeepTheViewInPlace)
         // The rows keep their heights; the view's height changes.
         {"window made lower", false, [this] { test::showResized(harness.window, 1000, 500); }},
     };
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
         test::showResized(harness.window, 1000, 700);
@@ -404,7 +404,7 @@ TEST_F(SerPortGridTest, DoubleClickClearsOnlyTheShownPortsLog)
 
 TEST_F(SerPortGridTest, HoverFindsTheByteDrawnUnderTheMouse)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int c = GridCharWidth();
     const int l = GridLineHeight();
     Add(Row(1, "first"));
@@ -415,28 +415,28 @@ TEST_F(SerPortGridTest, HoverFindsTheByteDrawnUnderTheMouse)
 
     // The middle of the third character, and of the third hex pair, on the second line.
     MoveMouse({left + DumpMargin + 2 * c + c / 2, secondLine});
-    EXPECT_EQ(port->hover.row, 1);
-    EXPECT_EQ(port->hover.line, 1);
-    EXPECT_EQ(port->hover.byte, 2);
+    EXPECT_EQ(port->Dump().Hover().row, 1);
+    EXPECT_EQ(port->Dump().Hover().line, 1);
+    EXPECT_EQ(port->Dump().Hover().byte, 2);
     MoveMouse({left + DumpMargin + HexOffset(n, c) + 2 * 3 * c + c, secondLine});
-    EXPECT_EQ(port->hover.byte, 2);
+    EXPECT_EQ(port->Dump().Hover().byte, 2);
 
     // The gap between the parts highlights the line but no byte.
     MoveMouse({left + DumpMargin + n * c + c, secondLine});
-    EXPECT_EQ(port->hover.row, 1);
-    EXPECT_EQ(port->hover.line, 1);
-    EXPECT_EQ(port->hover.byte, -1);
+    EXPECT_EQ(port->Dump().Hover().row, 1);
+    EXPECT_EQ(port->Dump().Hover().line, 1);
+    EXPECT_EQ(port->Dump().Hover().byte, -1);
 
     // Left of the Dump column and below the rows nothing changes.
     MoveMouse({left + DumpMargin + c / 2, rowTop + DumpMargin + l / 2});
-    const SerPort::Hover before = port->hover;
+    const DumpHover before = port->Dump().Hover();
     MoveMouse({left - 3, secondLine});
-    EXPECT_EQ(port->hover.row, before.row);
-    EXPECT_EQ(port->hover.line, before.line);
-    EXPECT_EQ(port->hover.byte, before.byte);
+    EXPECT_EQ(port->Dump().Hover().row, before.row);
+    EXPECT_EQ(port->Dump().Hover().line, before.line);
+    EXPECT_EQ(port->Dump().Hover().byte, before.byte);
     MoveMouse({left + 20, grid().totalHeight() + 5});
-    EXPECT_EQ(port->hover.byte, before.byte);
-    EXPECT_EQ(port->hover.line, before.line);
+    EXPECT_EQ(port->Dump().Hover().byte, before.byte);
+    EXPECT_EQ(port->Dump().Hover().line, before.line);
 
     // The highlight stands on the hovered byte in both parts.
     const QImage image = PaintCell(port->column3, 3, 1);

@@ -100,8 +100,9 @@ void ExpectRowHeights(MainWindow& window, const SerPort& port)
     const int l = GridLineHeight();
     for (std::size_t i = 0; i < port.Traffic().Rows().size(); ++i) {
         const LogLine& row = port.Traffic().Rows()[i];
-        const int dumpLines = static_cast<int>((row.data.size() + static_cast<std::size_t>(port.bytesPerRow) - 1) /
-                                               static_cast<std::size_t>(port.bytesPerRow));
+        const int dumpLines =
+            static_cast<int>((row.data.size() + static_cast<std::size_t>(port.Dump().BytesPerRow()) - 1) /
+                             static_cast<std::size_t>(port.Dump().BytesPerRow()));
         const int twoTextLines = !row.protoName.empty() && !row.protoValues.empty() ? 2 : 1;
         EXPECT_EQ(row.lineCount, std::max({dumpLines, twoTextLines, 1})) << "row " << i;
         EXPECT_EQ(row.height, row.lineCount * l + l / 2) << "row " << i;
