@@ -43,7 +43,7 @@ struct ShownPort {
         harness.window.resize(1000, 700);
         QApplication::processEvents();
         port = harness.MakePort();
-        port->active = true;
+        port->SetActive(true);
         port->Activate();
         QApplication::processEvents();
     }

@@ -83,7 +83,7 @@ SerPort::SerPort(std::unique_ptr<SerialPort> device, std::string deviceName, Mai
                  WithSettingsLayout* settingsPane, WithSendLayout* sendPane, WithProtoLayout* protoPane,
                  WithAsciiLayout* asciiPane, WithHexLayout* hexPane)
     : gui(gui), grid(grid), settingsPane(settingsPane), sendPane(sendPane), protoPane(protoPane), asciiPane(asciiPane),
-      hexPane(hexPane), callbacks(std::make_unique<QObject>()), device_(std::move(device), std::move(deviceName)),
+      hexPane(hexPane), callbacks_(std::make_unique<QObject>()), device_(std::move(device), std::move(deviceName)),
       traffic_(device_.Clock(), StartTick, [this](const LogLine& row) { return HandOver(row); })
 {
     SetWakeConsumer([this] { AskForRun(); });
@@ -100,10 +100,10 @@ SerPort::~SerPort()
     device_.EndWorker();  // joined: nothing is posted any more
     // What the worker posted before it ended is kept: rows are added and logged, but nothing
     // is shown and no answer is sent.
-    closing = true;
+    closing_ = true;
     ProcessAll();
     FlushLog();
-    callbacks.reset();  // drops a pending line display or delayed answer
+    callbacks_.reset();  // drops a pending line display or delayed answer
 }
 
 bool SerPort::Open()
@@ -136,12 +136,12 @@ void SerPort::OnStatusButton()
 
 void SerPort::AskForRun()
 {
-    if (runAsked.exchange(true))
+    if (runAsked_.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        callbacks.get(),
+        callbacks_.get(),
         [this] {
-            runAsked = false;
+            runAsked_ = false;
             ProcessAll();
         },
         Qt::QueuedConnection);
@@ -154,7 +154,7 @@ void SerPort::OnBaudRateRefused(int rate, int rateInForce)
 {
     if (!device_.TakeRefusal(rate, rateInForce))
         return;
-    if (Shown() && !closing)
+    if (Shown() && !closing_)
         Activate();
 }
 
@@ -240,7 +240,7 @@ void SerPort::OnLineStatus(int lines)
     if (!device_.NoteInputLines(lines, active))
         return;
     QMetaObject::invokeMethod(
-        callbacks.get(), [this] { ShowLineStatus(); }, Qt::QueuedConnection);
+        callbacks_.get(), [this] { ShowLineStatus(); }, Qt::QueuedConnection);
 }
 
 void SerPort::OnSendDone(unsigned send)
@@ -251,7 +251,7 @@ void SerPort::OnSendDone(unsigned send)
     // it is not that send's end.
     if (!send_.SendDone(send))
         return;
-    if (!Shown() || closing)
+    if (!Shown() || closing_)
         return;
     sendPane->setEnabled(true);
     ButtonOption& button = sendPane->sendButton;
@@ -265,7 +265,7 @@ void SerPort::OnHangUp()
     if (!device_.TakeHangUp())
         return;
     send_.DeviceClosed();
-    if (Shown() && !closing)
+    if (Shown() && !closing_)
         Activate();
 }
 

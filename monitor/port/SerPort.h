@@ -107,11 +107,12 @@ public:
     void Activate();
     // This port's tab is the selected one: only then may the port enable, fill or bind the
     // shared panes and the grid. The "+" tab keeps `active` but hides the port.
-    bool Shown() const { return active && !hidden; }
+    bool Shown() const { return active && !hidden_; }
+    bool Active() const { return active; }
     // The main window's tab handling: the port's tab is the selected one (or is no longer), and
     // the "+" tab hides every port while it is selected.
     void SetActive(bool on) { active = on; }
-    void SetHidden(bool on) { hidden = on; }
+    void SetHidden(bool on) { hidden_ = on; }
     // The send-mode and profile tabs of the shown port: the bytes to send and the panes follow.
     void SetSendMode(int newMode);
     void SetProfile(int newSlot);
@@ -145,9 +146,6 @@ public:
     const TrafficLog& Traffic() const { return traffic_; }
     void ScheduleAnswer(std::vector<Value> values, Uuid answerId, int delayMs);
     void SendAnswer(std::vector<Value> values, Uuid answerId);
-    // Set by the destructor once the worker has ended: the notifications still queued add and
-    // log their rows, but nothing is shown and no answer is sent.
-    bool closing = false;
 
     // --- Log grid (SerPortGrid.cpp) ---
     void RefreshGrid(bool all);
@@ -158,6 +156,8 @@ public:
     void OnGridHeaderLayout();
     void OnGridMouseMove(QPoint p, uint32_t keyFlags);
     void ClearLog();
+    // The log grid's cell display of `column` (0 to 3), as the grid gets it while shown.
+    const CellDisplay& Display(int column) const;
 
     // --- Send panes and send button (SerPortSend.cpp) ---
     void UpdateSend(bool loadEntry);
@@ -181,9 +181,6 @@ public:
     void AttachBytes(int kind, std::string_view bytes);
     void OnSendButton();
     void SendNow();
-    // Hands `output` to the worker when the device is open and there is something to send;
-    // touches the button and the panes only when this port is the shown one.
-    void StartSend();
     void ProtocolsChanged();
     // The device, its settings, state and lines, to read.
     const PortDevice& Device() const { return device_; }
@@ -195,12 +192,36 @@ public:
     // --- Settings file (SerPortSettings.cpp) ---
     void Serialize(SettingsStream& stream);
 
+    // The read time-out of the worker, ms.
+    static constexpr int ReadTimeoutMs = 4;
+
+private:
+    // They bind this port's handlers to the shared panes and the grid, and release them.
+    friend void BindPortHandlers(SerPort& port);
+    friend void ReleasePortBindings(SerPort& port);
+    // The GUI tests set rows, send states and device settings up behind the port's back.
+    friend class test::PortHarness;
+
+    // Hands the bytes to send to the worker when the device is open and there is something to
+    // send; touches the button and the panes only when this port is the shown one.
+    void StartSend();
+    // What the current PROTO slot and the mode say about decoding a row.
+    DecodeSetup CurrentDecodeSetup();
+    // Posts one row to the log writer; false while there is none.
+    bool HandOver(const LogLine& row) const;
+    // Any thread, when a post finds the queue empty: the GUI thread runs the queue as soon as
+    // it can, rather than at the main window's next tick. One such run is pending at most.
+    void AskForRun();
+
     // Fields, in the order of the design.
     std::atomic<bool> active{false};
     // Set by the main window while its "+" tab is selected: the panes show no port then, so
     // whatever this port does meanwhile (a send's end, a hang-up, an answer, new rows) leaves
     // them alone. GUI thread only.
-    bool hidden = false;
+    bool hidden_ = false;
+    // Set by the destructor once the worker has ended: the notifications still queued add and
+    // log their rows, but nothing is shown and no answer is sent.
+    bool closing_ = false;
     MainGUI* gui;
     SerPortCtrl* grid;
     WithSettingsLayout* settingsPane;
@@ -215,24 +236,9 @@ public:
 
     // Owner of the port's GUI-thread callbacks (the line display, delayed answers, the queue's
     // wake): deleting it drops every call still pending, so none reaches a port that is gone.
-    std::unique_ptr<QObject> callbacks;
+    std::unique_ptr<QObject> callbacks_;
     // A run of the queue has been asked of the GUI thread and has not begun yet.
-    std::atomic<bool> runAsked{false};
-    // Any thread, when a post finds the queue empty: the GUI thread runs the queue as soon as
-    // it can, rather than at the main window's next tick. One such run is pending at most.
-    void AskForRun();
-
-    // The read time-out of the worker, ms.
-    static constexpr int ReadTimeoutMs = 4;
-
-private:
-    // The GUI tests set rows up as the settings file would leave them.
-    friend class test::PortHarness;
-
-    // What the current PROTO slot and the mode say about decoding a row.
-    DecodeSetup CurrentDecodeSetup();
-    // Posts one row to the log writer; false while there is none.
-    bool HandOver(const LogLine& row) const;
+    std::atomic<bool> runAsked_{false};
 
     PortDevice device_;
     TrafficLog traffic_;

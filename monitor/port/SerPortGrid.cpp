@@ -50,17 +50,16 @@ struct RowPlace {
 };
 
 // Nothing for a row the port does not have or one out of view.
-std::optional<RowPlace> PlaceRow(const SerPort& port, int row)
+std::optional<RowPlace> PlaceRow(const SerPortCtrl* grid, const std::vector<LogLine>& rows, int row)
 {
-    const std::vector<LogLine>& rows = port.Traffic().Rows();
-    if (!port.grid || row < 0 || static_cast<std::size_t>(row) >= rows.size())
+    if (!grid || row < 0 || static_cast<std::size_t>(row) >= rows.size())
         return std::nullopt;
     RowPlace place;
     place.row = &rows[static_cast<std::size_t>(row)];
-    place.y = port.grid->rowTop(row);
+    place.y = grid->rowTop(row);
     place.height = place.row->height;
-    place.scroll = port.grid->scrollPosition();
-    place.viewHeight = port.grid->viewHeight();
+    place.scroll = grid->scrollPosition();
+    place.viewHeight = grid->viewHeight();
     place.band = VisibleBand(place.y, place.height, place.scroll, place.viewHeight);
     if (!place.band.visible)
         return std::nullopt;
@@ -85,7 +84,7 @@ void DrawTextAt(QPainter& painter, int x, int y, const QString& text)
 void SerPort::Column0Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor&, const QColor& paper,
                                     unsigned) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     painter.fillRect(cell, ToColor(DirectionPaper(ToRgb(paper), place->received())));
@@ -96,7 +95,7 @@ void SerPort::Column0Display::Paint(QPainter& painter, const QRect& cell, int ro
 void SerPort::Column1Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink,
                                     const QColor& paper, unsigned) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     painter.fillRect(cell, ToColor(CellPaper(ToRgb(paper), place->received())));
@@ -109,7 +108,7 @@ void SerPort::Column1Display::Paint(QPainter& painter, const QRect& cell, int ro
 void SerPort::Column2Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink,
                                     const QColor& paper, unsigned) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     painter.fillRect(cell, ToColor(CellPaper(ToRgb(paper), place->received())));
@@ -127,7 +126,7 @@ void SerPort::Column2Display::Paint(QPainter& painter, const QRect& cell, int ro
 void SerPort::Column3Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink,
                                     const QColor& paper, unsigned style) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     const LogLine& line = *place->row;
@@ -231,6 +230,16 @@ void SerPort::OnGridMouseMove(QPoint p, uint32_t)
         return;
     if (dump_.HoverAt(row, scroll + p.y() - grid->rowTop(row), p.x() - left, GridCharWidth(), GridLineHeight()))
         grid->refreshAll();
+}
+
+const CellDisplay& SerPort::Display(int column) const
+{
+    switch (column) {
+    case 0: return column0;
+    case 1: return column1;
+    case 2: return column2;
+    default: return column3;
+    }
 }
 
 void SerPort::ClearLog()

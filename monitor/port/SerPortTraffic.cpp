@@ -31,9 +31,9 @@ DecodeSetup SerPort::CurrentDecodeSetup()
 void SerPort::OnReceive(std::string bytes, uint32_t tick, bool newRow)
 {
     std::optional<AnswerRequest> answer = traffic_.Receive(bytes, tick, newRow, CurrentDecodeSetup());
-    if (answer && !closing)
+    if (answer && !closing_)
         ScheduleAnswer(std::move(answer->values), answer->answerId, answer->delayMs);
-    if (Shown() && !closing)
+    if (Shown() && !closing_)
         RefreshGrid(false);
 }
 
@@ -42,7 +42,7 @@ void SerPort::OnSent(std::string bytes, uint32_t tick)
     if (!traffic_.Sent(std::move(bytes), tick, CurrentDecodeSetup()))
         return;
     send_.SentRowArrived();
-    if (Shown() && !closing)
+    if (Shown() && !closing_)
         RefreshGrid(false);
 }
 
@@ -59,22 +59,22 @@ bool SerPort::HandOver(const LogLine& row) const
 
 void SerPort::ScheduleAnswer(std::vector<Value> values, Uuid answerId, int delayMs)
 {
-    if (closing)
+    if (closing_)
         return;
     if (delayMs <= 0) {
         SendAnswer(std::move(values), answerId);
         return;
     }
-    // Owned by `callbacks`: the answer is dropped when the port goes before the delay ends.
+    // Owned by `callbacks_`: the answer is dropped when the port goes before the delay ends.
     // Precise: a coarse timer may fire 5 % late, which a peer waiting for the answer notices.
     QTimer::singleShot(
-        delayMs, Qt::PreciseTimer, callbacks.get(),
+        delayMs, Qt::PreciseTimer, callbacks_.get(),
         [this, values = std::move(values), answerId]() mutable { SendAnswer(std::move(values), answerId); });
 }
 
 void SerPort::SendAnswer(std::vector<Value> values, Uuid answerId)
 {
-    if (closing)
+    if (closing_)
         return;
     if (send_.TakeAnswer(std::move(values), answerId))
         SendNow();

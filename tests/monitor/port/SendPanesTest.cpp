@@ -37,7 +37,7 @@ protected:
     {
         InitGrammarBuiltins();
         port = harness.MakePort();
-        port->active = true;
+        port->SetActive(true);
     }
 
     // The port opens its fake device when it is made; this opens it again after a Close.
@@ -306,7 +306,7 @@ TEST_F(SendPanes, AnAnswerOfAPortNotShownLeavesTheSharedButtonAlone)
 {
     OpenDevice();
     TypeAscii("AN");
-    port->active = false;
+    port->SetActive(false);
     ShowIdleButton();
     port->SendNow();
     EXPECT_TRUE(port->Sends().IsSending());
@@ -547,7 +547,7 @@ TEST_F(SendPanes, OnlyTheShownPortInProtoModeFollowsProtocolChanges)
     port->ProtocolsChanged();
     EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoId, id);
     test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
-    port->active = false;
+    port->SetActive(false);
     port->ProtocolsChanged();
     EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoId, id);
     EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoName, "sp_kept");

@@ -28,7 +28,7 @@ protected:
     // Makes the port the shown one, as the main window's tab handling does.
     static void Show(SerPort& port)
     {
-        port.active = true;
+        port.SetActive(true);
         port.Activate();
     }
 
@@ -200,7 +200,7 @@ TEST_F(SerPortDevice, LineChangesAreStoredOnlyWhileShown)
     ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return pane().stateCTS.isChecked(); }));
     EXPECT_EQ(port->Device().LineBits(), outputs | LineFlags::Cts);
 
-    port->active = false;  // another tab is selected
+    port->SetActive(false);  // another tab is selected
     port->OnLineStatus(LineFlags::Dsr | LineFlags::Dcd);
     EXPECT_EQ(port->Device().LineBits(), outputs | LineFlags::Cts);
     port->OnLineStatus(-1);  // a failed reading changes nothing either
@@ -264,7 +264,7 @@ TEST_F(SerPortDevice, OnlyTheShownPortsHandlersAreBound)
     auto first = harness.MakePort("/dev/ttyA", false);
     auto second = harness.MakePort("/dev/ttyB", false);
     Show(*first);
-    first->active = false;
+    first->SetActive(false);
     Show(*second);
     pane().settingStop2.click();
     EXPECT_EQ(second->Device().Settings().stopBits, 2);
@@ -305,7 +305,7 @@ TEST_F(SerPortDevice, SendDoneReleasesTheButton)
     // A repeated send ended by closing the device is over too, or the port would stay
     // "sending" with nothing running.
     test::PortHarness::SetSending(*port, true, true);
-    port->active = false;
+    port->SetActive(false);
     button.setChecked(true);
     port->OnSendDone(port->Sends().RunningSend());
     EXPECT_FALSE(port->Sends().IsSending());

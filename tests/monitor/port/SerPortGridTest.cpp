@@ -75,8 +75,8 @@ protected:
     void Show(SerPort& shown)
     {
         if (port && port.get() != &shown)
-            port->active = false;
-        shown.active = true;
+            port->SetActive(false);
+        shown.SetActive(true);
         grid().WhenLayout = [&shown] { shown.OnGridLayout(); };
         grid().WhenHover = [&shown](QPoint p, quint32 flags) { shown.OnGridMouseMove(p, flags); };
         grid().WhenHeaderLayout = [&shown] { shown.OnGridHeaderLayout(); };
@@ -182,7 +182,7 @@ TEST_F(SerPortGridTest, ANarrowDumpColumnShowsOneBytePerLine)
     grid().setColumnWidths({widths[0], widths[1], widths[2] + widths[3] - 12, 12});
     EXPECT_EQ(port->Dump().BytesPerRow(), 1);
     EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 3);
-    const QImage image = PaintCell(port->column3, 3, 0);  // margins wider than the column
+    const QImage image = PaintCell(port->Display(3), 3, 0);  // margins wider than the column
     EXPECT_EQ(image.pixelColor(1, 1), QColor(241, 255, 241));
 }
 
@@ -211,9 +211,9 @@ TEST_F(SerPortGridTest, ColoursOnWhitePaper)
 {
     Add(Row(1, "\xDB\xDB"));
     Add(Row(0, "\xDB"));
-    const QImage received0 = PaintCell(port->column0, 0, 0);
-    const QImage received1 = PaintCell(port->column1, 1, 0);
-    const QImage received3 = PaintCell(port->column3, 3, 0);
+    const QImage received0 = PaintCell(port->Display(0), 0, 0);
+    const QImage received1 = PaintCell(port->Display(1), 1, 0);
+    const QImage received3 = PaintCell(port->Display(3), 3, 0);
     EXPECT_EQ(received0.pixelColor(1, 1), QColor(205, 255, 205));
     EXPECT_EQ(received1.pixelColor(1, 1), QColor(241, 255, 241));
     EXPECT_EQ(received3.pixelColor(1, 1), QColor(241, 255, 241));
@@ -234,10 +234,10 @@ TEST_F(SerPortGridTest, ColoursOnWhitePaper)
             hexInk |= received3.pixelColor(x, y) == QColor(32, 32, 32);
     EXPECT_TRUE(hexInk);
 
-    EXPECT_EQ(PaintCell(port->column0, 0, 1).pixelColor(1, 1), QColor(205, 205, 255));
-    EXPECT_EQ(PaintCell(port->column2, 2, 1).pixelColor(1, 1), QColor(241, 241, 255));
+    EXPECT_EQ(PaintCell(port->Display(0), 0, 1).pixelColor(1, 1), QColor(205, 205, 255));
+    EXPECT_EQ(PaintCell(port->Display(2), 2, 1).pixelColor(1, 1), QColor(241, 241, 255));
     // On the cursor row the characters take the row's ink.
-    const QImage cursor = PaintCell(port->column3, 3, 1, CellDisplay::Cursor);
+    const QImage cursor = PaintCell(port->Display(3), 3, 1, CellDisplay::Cursor);
     EXPECT_EQ(cursor.pixelColor(DumpMargin + c / 2, middle), QColor(Qt::black));
 }
 
@@ -246,9 +246,9 @@ TEST_F(SerPortGridTest, RowsThePortDoesNotHaveDrawNothing)
     Add(Row(1, "x"));
     grid().setRowCount(3);  // the grid has more lines than the port has rows
     grid().setRowHeight(2, 40);
-    const QImage image = PaintCell(port->column3, 3, 2);
+    const QImage image = PaintCell(port->Display(3), 3, 2);
     EXPECT_FALSE(InkBox(image, Qt::magenta, image.rect()).isValid());
-    EXPECT_FALSE(InkBox(PaintCell(port->column0, 0, 2), Qt::magenta, image.rect()).isValid());
+    EXPECT_FALSE(InkBox(PaintCell(port->Display(0), 0, 2), Qt::magenta, image.rect()).isValid());
 }
 
 TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
@@ -266,7 +266,7 @@ TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
     ASSERT_EQ(s, y + 1000);
 
     // Only dump lines in view are drawn: each one wholly inside has ink, none wholly outside.
-    const QImage dump = PaintCell(port->column3, 3, 1);
+    const QImage dump = PaintCell(port->Display(3), 3, 1);
     const QColor background(241, 255, 241);
     for (int k = 0; k < port->Traffic().Rows()[1].lineCount; ++k) {
         const int top = y + DumpMargin + k * l;  // row space
@@ -282,12 +282,12 @@ TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
 
     // The icon and the time are centred on the visible part, not on the row.
     const int centre = view / 2;  // the visible part is the whole view; view y
-    const QImage icon = PaintCell(port->column0, 0, 1);
+    const QImage icon = PaintCell(port->Display(0), 0, 1);
     const QRect iconBox = InkBox(icon, QColor(205, 255, 205), icon.rect()).translated(0, y - s);
     ASSERT_TRUE(iconBox.isValid());
     EXPECT_GE(iconBox.top(), centre - 8);
     EXPECT_LE(iconBox.bottom(), centre + 8);
-    const QImage time = PaintCell(port->column1, 1, 1);
+    const QImage time = PaintCell(port->Display(1), 1, 1);
     const QRect timeBox = InkBox(time, QColor(241, 255, 241), time.rect()).translated(0, y - s);
     ASSERT_TRUE(timeBox.isValid());
     const int half = StdFontCellHeight() / 2 + 1;
@@ -439,7 +439,7 @@ TEST_F(SerPortGridTest, HoverFindsTheByteDrawnUnderTheMouse)
     EXPECT_EQ(port->Dump().Hover().line, before.line);
 
     // The highlight stands on the hovered byte in both parts.
-    const QImage image = PaintCell(port->column3, 3, 1);
+    const QImage image = PaintCell(port->Display(3), 3, 1);
     const DumpColours colours = DumpColoursFor({255, 255, 255}, {0, 0, 0}, true, false);
     const int y = DumpMargin;  // the top pixel row of the first line, above the glyphs
     EXPECT_EQ(image.pixelColor(DumpMargin, y), ToColor(colours.byteHighlight));

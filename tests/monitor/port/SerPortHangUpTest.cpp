@@ -83,7 +83,7 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     CountingPort* device = counting.get();
     auto port = harness.MakePortOn(std::move(counting), link);
     ASSERT_EQ(port->Device().State(), SerPort::StateOpen);
-    port->active = true;
+    port->SetActive(true);
     port->Activate();
 
     ASSERT_TRUE(first.Send("hello"));

@@ -236,7 +236,7 @@ TEST_F(EndToEnd, EachPortKeepsItsRowsAndSettingsAcrossTabSwitches)
     ASSERT_TRUE(PumpUntil([&] { return a.Traffic().Rows().size() == 1; }));
 
     SerPort& b = AddPort(ptyB);
-    EXPECT_FALSE(a.active);
+    EXPECT_FALSE(a.Active());
     EXPECT_EQ(window.settingsGroup.settingBaud.currentData().toInt(), 9600);
     EXPECT_EQ(window.asciiSendGroup.entry.text(), "");
     EXPECT_EQ(window.logGrid.rowCount(), 0);
@@ -251,8 +251,8 @@ TEST_F(EndToEnd, EachPortKeepsItsRowsAndSettingsAcrossTabSwitches)
     EXPECT_EQ(window.logGrid.rowCount(), 1);
 
     window.mainTabs.setCurrentIndex(0);
-    EXPECT_TRUE(a.active);
-    EXPECT_FALSE(b.active);
+    EXPECT_TRUE(a.Active());
+    EXPECT_FALSE(b.Active());
     EXPECT_EQ(window.settingsGroup.settingBaud.currentData().toInt(), 19200);
     EXPECT_EQ(window.asciiSendGroup.entry.text(), "toA");
     EXPECT_EQ(window.logGrid.rowCount(), static_cast<int>(rowsOfA));

@@ -217,7 +217,7 @@ TEST_F(PlusTabWindow, HangUpBehindThePlusTabLeavesThePanesEmptyAndTheRowsGetThei
     ASSERT_TRUE(PumpUntil(window, [&] { return port->Device().State() == SerPort::StateClosed; }));
     PumpFor(window, Settle);
     ExpectPlusScreen(window);
-    EXPECT_TRUE(port->active);  // the "+" tab leaves the flag as it was
+    EXPECT_TRUE(port->Active());  // the "+" tab leaves the flag as it was
 
     window.mainTabs.setCurrentIndex(0);
     EXPECT_TRUE(AllGroupsEnabled(window, true));

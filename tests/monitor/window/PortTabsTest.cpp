@@ -80,7 +80,7 @@ TEST(AddPort, ShowsTheNewPortAndLeavesThePreviousOneInactive)
     SerPort* first = window.ports.FindPtr(PortA);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Device().DeviceName(), std::string("/dev/") + PortA);
-    EXPECT_TRUE(first->active);
+    EXPECT_TRUE(first->Active());
 
     // The second port's tab goes before the "+" tab; the title never shows the "+" state.
     QSignalSpy titles(&window, &QWidget::windowTitleChanged);
@@ -92,14 +92,14 @@ TEST(AddPort, ShowsTheNewPortAndLeavesThePreviousOneInactive)
     SerPort* second = window.ports.FindPtr(PortB);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(window.SelectedPort(), second);
-    EXPECT_TRUE(second->active);
-    EXPECT_FALSE(first->active);
+    EXPECT_TRUE(second->Active());
+    EXPECT_FALSE(first->Active());
 
     // Selecting a port tab shows that port.
     window.mainTabs.setCurrentIndex(0);
     EXPECT_EQ(window.windowTitle(), TitleOf(PortA));
-    EXPECT_TRUE(first->active);
-    EXPECT_FALSE(second->active);
+    EXPECT_TRUE(first->Active());
+    EXPECT_FALSE(second->Active());
 }
 
 // The port name is the tab's value and the port's key; the device name gets "/dev/" in front
@@ -165,7 +165,7 @@ TEST(PlusTab, ShowsNoPortWhileThePortsKeepTheirFlags)
     window.mainTabs.setCurrentIndex(1);
     ExpectNoPortShown(window);
     // The port keeps its flag but is hidden: what it does meanwhile stays off the panes.
-    EXPECT_TRUE(port->active);
+    EXPECT_TRUE(port->Active());
     EXPECT_FALSE(port->Shown());
     // Emptying the panes reached none of the port's handlers.
     EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].entry, "typed");
@@ -202,8 +202,8 @@ TEST(CloseTab, ClosingAMiddleTabShowsTheNextPort)
     EXPECT_EQ(window.ports.FindPtr(PortB), nullptr);
     EXPECT_EQ(window.SelectedPort(), window.ports.FindPtr(PortC));
     EXPECT_EQ(window.windowTitle(), TitleOf(PortC));
-    EXPECT_TRUE(window.ports.FindPtr(PortC)->active);
-    EXPECT_FALSE(window.ports.FindPtr(PortA)->active);
+    EXPECT_TRUE(window.ports.FindPtr(PortC)->Active());
+    EXPECT_FALSE(window.ports.FindPtr(PortA)->Active());
 }
 
 TEST(CloseTab, DoesNothingOnThePlusTab)

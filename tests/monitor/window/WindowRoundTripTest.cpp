@@ -197,7 +197,7 @@ TEST_F(WindowRoundTrip, StoreThenLoadGivesTheSameWindow)
             EXPECT_TRUE(row.logged);
         // A missing device leaves a closed tab; the pseudo terminal is open again.
         EXPECT_EQ(port.Device().State(), i == 1 ? SerPort::StateOpen : SerPort::StateClosed);
-        EXPECT_EQ(port.active, i == 1);
+        EXPECT_EQ(port.Active(), i == 1);
     }
     // The open port's loaded rate is on the line and shown.
     EXPECT_TRUE(LineSpeedBecomes(pty, 57600u));
