@@ -39,10 +39,12 @@ namespace test {
 class PortHarness;
 }
 
-// One port tab: the serial device, the worker that reads and writes it, the traffic log and
-// the send slots. The port is also the queue its worker posts into; the main window empties
-// it on the GUI thread. The panes and the log grid are shared by every port and owned by the
-// main window: only the shown port (`Shown`) binds its handlers to them and fills them.
+// One port tab: the Qt-side binder of the port's parts, which decide without Qt: the device
+// and its worker (PortDevice), the traffic log (TrafficLog), the send state (SendState) and the
+// dump column's layout (DumpLayout). The port is also the queue its worker posts into; the
+// main window empties it on the GUI thread. The panes and the log grid are shared by every
+// port and owned by the main window: only the shown port (`Shown`) binds its handlers to them
+// and fills them, and only the port touches them.
 //
 // The member code is split by concern: SerPort.cpp (device, settings pane, line display,
 // Activate), SerPortTraffic.cpp (rows, decoding, answers), SerPortGrid.cpp (log grid),
