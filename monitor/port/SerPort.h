@@ -207,6 +207,9 @@ private:
     // Hands the bytes to send to the worker when the device is open and there is something to
     // send; touches the button and the panes only when this port is the shown one.
     void StartSend();
+    // The send button as the send state stands: pressed "Stop" while a send runs, else
+    // released "Send". The grid's refresh shows it with every new row.
+    void ShowSendState();
     // What the current PROTO slot and the mode say about decoding a row.
     DecodeSetup CurrentDecodeSetup();
     // Posts one row to the log writer; false while there is none.

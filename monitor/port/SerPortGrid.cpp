@@ -2,10 +2,8 @@
 // dump line, the highlight of the byte under the mouse, the refresh and clearing the log.
 #include "monitor/port/SerPort.h"
 
-#include "monitor/text/ProgramTexts.h"
 #include "monitor/grid/view/SerPortCtrl.h"
 #include "monitor/images/IMG.h"
-#include "monitor/layouts/WithSendLayout.h"
 #include "monitor/grid/DumpText.h"
 #include "monitor/grid/GridColours.h"
 #include "monitor/grid/view/GridFont.h"
@@ -15,7 +13,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPoint>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <climits>
@@ -186,13 +183,7 @@ void SerPort::RefreshGrid(bool all)
     grid->setDisplay(1, &column1);
     grid->setDisplay(2, &column2);
     grid->setDisplay(3, &column3);
-    if (sendPane) {
-        ButtonOption& button = sendPane->sendButton;
-        const QSignalBlocker blocker(button);
-        button.setChecked(send_.IsSending());
-        button.setText(QString::fromLatin1(send_.IsSending() ? StopCaption : SendCaption));
-        button.update();
-    }
+    ShowSendState();
     if (atEdge)
         grid->scrollToEnd();
     grid->refreshAll();

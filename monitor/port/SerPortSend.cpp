@@ -320,6 +320,14 @@ void SerPort::StartSend()
     }
 }
 
+void SerPort::ShowSendState()
+{
+    if (!sendPane)
+        return;
+    ShowButton(sendPane->sendButton, send_.IsSending(), send_.IsSending() ? StopCaption : SendCaption);
+    sendPane->sendButton.update();
+}
+
 void SerPort::ProtocolsChanged()
 {
     if (!Shown() || send_.Mode() != ModeProto)
