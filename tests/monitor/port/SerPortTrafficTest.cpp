@@ -203,25 +203,6 @@ TEST_F(SerPortTraffic, AnswerThatDoesNotComposeSendsNothing)
     EXPECT_EQ(port->Sends().Output(), "before");
 }
 
-// Protocols whose loops push a register at every turn run until their budget is spent: the
-// received row, the sent row and the answer give up (nothing decoded, nothing sent) instead of
-// holding the window.
-TEST_F(SerPortTraffic, EndlessProtocolsGiveUpWhenTheBudgetIsSpent)
-{
-    // As the editor's section grammar leaves it: the unclosed loop is built all the same.
-    UseProtocol("endless", "byte set_rep {BNFrv");
-    port->OnReceive(std::string(22, '\x03'), tick, true);
-    EXPECT_EQ(Last().protoName, "");
-    port->OnSent("\x01\x02", tick);
-    EXPECT_EQ(Last().protoName, "");
-
-    UseAnswer("frame", "\"AB\" byte", "{crc_start}", 0);
-    test::PortHarness::SetOutput(*port, "before");
-    port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(Last().protoName, "frame");
-    EXPECT_EQ(port->Sends().Output(), "before");
-}
-
 // A frame behind any amount of junk, arriving in chunks as a worker reads them, is decoded and
 // answered: each chunk tries again only the starts that are still open.
 struct JunkCase : test::NamedCase {

@@ -125,6 +125,16 @@ TEST_F(SendStateTest, AnswerThatDoesNotComposeChangesNothing)
     EXPECT_TRUE(state.IsSending());
 }
 
+// An answer protocol whose loop pushes a register at every turn runs until its budget is
+// spent: nothing is composed, instead of holding the window.
+TEST_F(SendStateTest, EndlessAnswerProtocolGivesUpWhenTheBudgetIsSpent)
+{
+    state.SlotOf(ModeAscii).entry = "before";
+    state.Rebuild();
+    EXPECT_FALSE(state.TakeAnswer({Value(5)}, Protocol("sendstate_endless", "{crc_start}")));
+    EXPECT_EQ(state.Output(), "before");
+}
+
 TEST_F(SendStateTest, AttachingAppendsToTheAsciiOrHexSlotWhateverTheMode)
 {
     state.SetMode(ModeProto);

@@ -31,11 +31,11 @@ protected:
     {
     }
 
-    // PROTO mode, parse on, the protocol of `rule` named `name`.
-    static DecodeSetup Proto(const char* name, const std::string& rule)
+    // PROTO mode, parse on, the protocol of `rule` named `name` (in namespace `space`).
+    static DecodeSetup Proto(const char* name, const std::string& rule, const char* space = "trafficlog_test")
     {
         DecodeSetup setup;
-        setup.protocol = CreateArticle("trafficlog_test", name, rule);
+        setup.protocol = CreateArticle(space, name, rule);
         setup.protoName = name;
         setup.protoMode = true;
         setup.parse = true;
@@ -170,6 +170,23 @@ TEST_F(TrafficLogTest, BytesOfABurstJoinItsRowPastASentRow)
     log.Receive("cd", tick, false, {});
     ASSERT_EQ(log.Rows().size(), 2u);
     EXPECT_EQ(log.Rows()[0].data, "abcd");
+}
+
+// Protocols whose loops push a register at every turn run until their budget is spent: the
+// received row and the sent row give up (nothing decoded) instead of holding the window; the
+// answer's own protocol gives up in SendState.
+TEST_F(TrafficLogTest, EndlessProtocolsGiveUpWhenTheBudgetIsSpent)
+{
+    // As the editor's section grammar leaves it, beside the built-in rules it calls: the
+    // unclosed loop is built all the same.
+    const DecodeSetup setup = Proto("endless", "byte set_rep {BNFrv", "BNF");
+    log.Receive(std::string(22, '\x03'), tick, true, setup);
+    EXPECT_EQ(Last().protoName, "");
+    log.Sent("\x01\x02", tick, setup);
+    EXPECT_EQ(Last().protoName, "");
+
+    log.Receive("AB\x05", tick, true, Answering("\"AB\" byte", 0));
+    EXPECT_EQ(Last().protoName, "frame");
 }
 
 TEST_F(TrafficLogTest, DecodedRowAsksForTheAnswerAfterTheDelayLeft)
