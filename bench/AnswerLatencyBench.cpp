@@ -220,8 +220,8 @@ struct AnsweringPort {
         bench::EnsureApplication();
         harness = std::make_unique<test::PortHarness>();
         port = harness->MakePortOn(std::make_unique<SerialPort>(), device);
-        port->mode = SerPort::ModeProto;
-        SendSlot& slot = port->CurrentProtoSlot();
+        test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
+        SendSlot& slot = test::PortHarness::SendOf(*port).CurrentProtoSlot();
         slot.protoName = "Modbus03Request";
         slot.protoId = Protocols().request;
         slot.isParse = true;
@@ -250,7 +250,7 @@ void PortAnswer(benchmark::State& state)
     }
     AnsweringPort answering(pty.SlavePath(), delayMs);
     SerPort& port = *answering.port;
-    if (port.state != SerPort::StateOpen) {
+    if (port.Device().State() != SerPort::StateOpen) {
         state.SkipWithError("the port did not open");
         return;
     }

@@ -322,9 +322,9 @@ private:
 
 uint64_t ReceivedBytes(const SerPort& port)
 {
-    return std::accumulate(port.rows.begin(), port.rows.end(), uint64_t{0}, [](uint64_t sum, const LogLine& row) {
-        return row.direction == RowReceived ? sum + row.data.size() : sum;
-    });
+    return std::accumulate(
+        port.Traffic().Rows().begin(), port.Traffic().Rows().end(), uint64_t{0},
+        [](uint64_t sum, const LogLine& row) { return row.direction == RowReceived ? sum + row.data.size() : sum; });
 }
 
 struct PlainResult {
@@ -394,10 +394,10 @@ PortResult FloodedWindowPort(uint64_t seed)
     }
     QApplication::processEvents();
     std::string logFile;
-    if (!port || port->state != SerPort::StateOpen) {
+    if (!port || port->Device().State() != SerPort::StateOpen) {
         result.error = "the port did not open";
     } else {
-        logFile = theLogger->FileName(port->deviceName);
+        logFile = theLogger->FileName(port->Device().DeviceName());
         QEventLoop loop;
         StallProbe probe;
         QTimer doneCheck;

@@ -43,7 +43,7 @@ struct ShownPort {
         harness.window.resize(1000, 700);
         QApplication::processEvents();
         port = harness.MakePort();
-        port->active = true;
+        port->SetActive(true);
         port->Activate();
         QApplication::processEvents();
     }
@@ -59,13 +59,13 @@ struct ShownPort {
     // The log holds one received row of `size` bytes, with no room to grow, shown in the grid.
     void ResetRow(std::size_t size)
     {
-        port->rows.clear();
+        test::PortHarness::SetRows(*port, {});
         port->RefreshGrid(true);
         LogLine row;
         row.direction = RowReceived;
         row.data = std::string(size, 'x');
         row.timeText = "00:00.000";
-        port->rows.push_back(std::move(row));
+        test::PortHarness::AddRows(*port, {std::move(row)});
         port->RefreshGrid(false);
         QApplication::processEvents();
     }
@@ -86,7 +86,8 @@ void BM_NoticeAppendedToRow(benchmark::State& state)
         state.ResumeTiming();
         shown.Notice(notice, false);
     }
-    if (shown.port->rows.size() != 1 || shown.port->rows[0].data.size() != rowBytes + NoticeBytes)
+    if (shown.port->Traffic().Rows().size() != 1 ||
+        shown.port->Traffic().Rows()[0].data.size() != rowBytes + NoticeBytes)
         state.SkipWithError("the notice did not reach the row");
 }
 BENCHMARK(BM_NoticeAppendedToRow)->Arg(4 << 10)->Arg(256 << 20)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -110,7 +111,7 @@ void BM_NoticeStartingNextRow(benchmark::State& state)
         logger.reset();
         state.ResumeTiming();
     }
-    if (shown.port->rows.size() != 2)
+    if (shown.port->Traffic().Rows().size() != 2)
         state.SkipWithError("the notice did not start a row");
 }
 BENCHMARK(BM_NoticeStartingNextRow)->Arg(4 << 10)->Arg(256 << 20)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -35,11 +35,20 @@ int DumpLineCount(const LogLine& row, int bytesPerRow)
     return count;
 }
 
+RowSize SizeOfRow(const LogLine& row, int bytesPerRow, int lineHeight)
+{
+    RowSize size;
+    size.lineCount = DumpLineCount(row, bytesPerRow);
+    const std::int64_t height = std::int64_t{size.lineCount} * lineHeight + lineHeight / 2;
+    size.height = static_cast<int>(std::min<std::int64_t>(height, INT32_MAX));
+    return size;
+}
+
 void MeasureRow(LogLine& row, int bytesPerRow, int lineHeight)
 {
-    row.lineCount = DumpLineCount(row, bytesPerRow);
-    const std::int64_t height = std::int64_t{row.lineCount} * lineHeight + lineHeight / 2;
-    row.height = static_cast<int>(std::min<std::int64_t>(height, INT32_MAX));
+    const RowSize size = SizeOfRow(row, bytesPerRow, lineHeight);
+    row.lineCount = size.lineCount;
+    row.height = size.height;
 }
 
 RowBand VisibleBand(int y, int height, int scroll, int viewHeight)

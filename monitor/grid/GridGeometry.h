@@ -22,7 +22,13 @@ int HexOffset(int bytesPerRow, int charWidth);
 // lines).
 int DumpLineCount(const LogLine& row, int bytesPerRow);
 
-// Sets the row's lineCount and its height: the dump lines and half a line of room.
+// A row's dump lines and its height: the dump lines and half a line of room.
+struct RowSize {
+    int height = 0;
+    int lineCount = 0;
+};
+RowSize SizeOfRow(const LogLine& row, int bytesPerRow, int lineHeight);
+// Sets the row's lineCount and height to its size.
 void MeasureRow(LogLine& row, int bytesPerRow, int lineHeight);
 
 // The part of a row that the view shows. `y` is the row's top in row space, `height` its

@@ -73,24 +73,21 @@ void BindEntry(PortBindings* b, SerPort& port, QLineEdit& entry, void (SerPort::
     Bind(b, entry, &QLineEdit::returnPressed, [&port] { port.SendNow(); });
 }
 
-void BindSendPanes(PortBindings* b, SerPort& port)
+void BindSendPanes(PortBindings* b, SerPort& port, WithSendLayout& send, WithAsciiLayout& ascii, WithHexLayout& hex,
+                   WithProtoLayout& proto)
 {
-    WithSendLayout& send = *port.sendPane;
     OnClick(b, send.sendButton, [&port] { port.OnSendButton(); });
     OnClick(b, send.isRepeat, [&port] { port.OnRepeat(); });
     Bind(b, send.repeatPeriod, &IntSpinBox::dataChanged, [&port] { port.OnRepeatPeriod(); });
 
-    WithAsciiLayout& ascii = *port.asciiPane;
     BindEntry(b, port, ascii.entry, &SerPort::OnAsciiEntry);
     OnClick(b, ascii.attachButton, [&port] { port.AttachFile(SerPort::AttachAscii); });
     OnClick(b, ascii.isCR, [&port] { port.OnAsciiOptions(); });
     OnClick(b, ascii.isLF, [&port] { port.OnAsciiOptions(); });
 
-    WithHexLayout& hex = *port.hexPane;
     BindEntry(b, port, hex.entry, &SerPort::OnHexEntry);
     OnClick(b, hex.attachButton, [&port] { port.AttachFile(SerPort::AttachHex); });
 
-    WithProtoLayout& proto = *port.protoPane;
     BindEntry(b, port, proto.entry, &SerPort::OnProtoEntry);
     Bind(b, proto.proto, &QComboBox::activated, [&port] { port.OnProtoSelect(); });
     Bind(b, proto.actionProto, &QComboBox::activated, [&port] { port.OnAnswerProtoSelect(); });
@@ -118,7 +115,7 @@ void BindPortHandlers(SerPort& port)
     auto* bindings = new PortBindings(&port, port.settingsPane);
     BindSettingsPane(bindings, port, *port.settingsPane);
     BindGrid(port, *port.grid);
-    BindSendPanes(bindings, port);
+    BindSendPanes(bindings, port, *port.sendPane, *port.asciiPane, *port.hexPane, *port.protoPane);
 }
 
 void ReleasePortBindings(SerPort& port)

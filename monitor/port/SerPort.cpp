@@ -20,16 +20,6 @@ namespace baudrill {
 
 namespace {
 
-constexpr int OutputLines = LineFlags::Dtr | LineFlags::Rts;
-
-// Replaces the bits of `mask` in `bits` by those of `from`, in one atomic step, so that the
-// worker (input bits) and the GUI thread (output bits) never lose each other's change.
-void ReplaceBits(std::atomic<int>& bits, int mask, int from)
-{
-    int old = bits.load();
-    while (!bits.compare_exchange_weak(old, (old & ~mask) | (from & mask))) {}
-}
-
 // One radio group of the settings pane: the three options and the value each stands for.
 struct OptionGroup {
     std::array<ButtonOption*, 3> options;
@@ -92,12 +82,12 @@ SerPort::SerPort(std::string deviceName, MainGUI* gui, SerPortCtrl* grid, WithSe
 SerPort::SerPort(std::unique_ptr<SerialPort> device, std::string deviceName, MainGUI* gui, SerPortCtrl* grid,
                  WithSettingsLayout* settingsPane, WithSendLayout* sendPane, WithProtoLayout* protoPane,
                  WithAsciiLayout* asciiPane, WithHexLayout* hexPane)
-    : asciiSlots(SendSlotCount), hexSlots(SendSlotCount), protoSlots(SendSlotCount), deviceName(std::move(deviceName)),
-      port(std::move(device)), gui(gui), grid(grid), settingsPane(settingsPane), sendPane(sendPane),
-      protoPane(protoPane), asciiPane(asciiPane), hexPane(hexPane), callbacks(std::make_unique<QObject>())
+    : gui(gui), grid(grid), settingsPane(settingsPane), sendPane(sendPane), protoPane(protoPane), asciiPane(asciiPane),
+      hexPane(hexPane), callbacks_(std::make_unique<QObject>()), device_(std::move(device), std::move(deviceName)),
+      traffic_(device_.Clock(), StartTick, [this](const LogLine& row) { return HandOver(row); })
 {
     SetWakeConsumer([this] { AskForRun(); });
-    worker = std::make_unique<SThread>(port.get(), this, ReadTimeoutMs);
+    device_.Start(this, ReadTimeoutMs);
     Open();  // a device that cannot be opened leaves a closed port tab
 }
 
@@ -105,51 +95,31 @@ SerPort::~SerPort()
 {
     ReleasePortBindings(*this);
     active = false;
-    if (state == StateOpen)
+    if (device_.IsOpen())
         Close();
-    state = StateClosed;
-    worker.reset();  // joined: nothing is posted any more
+    device_.EndWorker();  // joined: nothing is posted any more
     // What the worker posted before it ended is kept: rows are added and logged, but nothing
     // is shown and no answer is sent.
-    closing = true;
+    closing_ = true;
     ProcessAll();
     FlushLog();
-    callbacks.reset();  // drops a pending line display or delayed answer
+    callbacks_.reset();  // drops a pending line display or delayed answer
 }
 
 bool SerPort::Open()
 {
-    if (state == StateOpen)
+    if (device_.IsOpen())
         Close();
-    settings.baud = baud;
-    settings.parity = parity;
-    settings.wordLength = static_cast<uint8_t>(wordLength);
-    settings.stopBits = static_cast<uint8_t>(stopBits);
-    settings.rtsCts = rtsCts;
-    settings.xonXoff = xonXoff;
-    rateChosen = 0;  // opened with `baud`: a refusal from before does not apply
-    state = StateOpening;
-    {
-        auto locked = worker->LockPort();
-        if (port->Open(deviceName.c_str(), &settings) == OpenResult::Opened) {
-            // The indicators and the first DTR/RTS click start from the lines as opened.
-            ReplaceBits(lineBits, OutputLines, port->LineState());
-            state = StateOpen;
-            worker->SetOpen(true);
-            return true;
-        }
-    }
-    Close();
+    if (device_.Open())
+        return true;
+    send_.DeviceClosed();  // as closing does
     return false;
 }
 
 bool SerPort::Close()
 {
-    state = StateClosed;
-    worker->ClosePort();  // ends a running send at once
-    // So the send button reads "Send" at once, and a send started after a reopen is not taken
-    // for this one.
-    sending = false;
+    device_.Close();
+    send_.DeviceClosed();
     return true;
 }
 
@@ -166,108 +136,94 @@ void SerPort::OnStatusButton()
 
 void SerPort::AskForRun()
 {
-    if (runAsked.exchange(true))
+    if (runAsked_.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        callbacks.get(),
+        callbacks_.get(),
         [this] {
-            runAsked = false;
+            runAsked_ = false;
             ProcessAll();
         },
         Qt::QueuedConnection);
 }
 
 // The worker applies the rate when its current write ends, and posts a refusal back.
-void SerPort::OnBaud()
-{
-    const int rate = SelectedBaud(settingsPane->settingBaud);
-    if (rate <= 0)
-        return;  // B0 would hang the line up
-    baud = rate;
-    if (state == StateOpen && worker->SetBaudRate(rate) == 0)
-        rateChosen = rate;
-}
+void SerPort::OnBaud() { device_.SetBaud(SelectedBaud(settingsPane->settingBaud)); }
 
 void SerPort::OnBaudRateRefused(int rate, int rateInForce)
 {
-    // A later choice, a loaded rate or a reopen since then has the last word.
-    if (rate != baud || rate != rateChosen || state != StateOpen)
+    if (!device_.TakeRefusal(rate, rateInForce))
         return;
-    rateChosen = 0;
-    baud = rateInForce;
-    if (Shown() && !closing)
+    if (Shown() && !closing_)
         Activate();
 }
 
 void SerPort::OnParity(int value)
 {
-    parity = value;
+    device_.SetParity(value);
     Activate();
 }
 
 void SerPort::OnWordLength(int value)
 {
-    wordLength = value;
+    device_.SetWordLength(value);
     Activate();
 }
 
 void SerPort::OnStopBits(int value)
 {
-    stopBits = value;
+    device_.SetStopBits(value);
     Activate();
 }
 
 void SerPort::OnFlow()
 {
-    rtsCts = settingsPane->flowRTSCTS.isChecked();
-    xonXoff = settingsPane->flowXONXOFF.isChecked();
+    device_.SetFlow(settingsPane->flowRTSCTS.isChecked(), settingsPane->flowXONXOFF.isChecked());
     ShowFlow();
 }
 
 void SerPort::OnFlowNone()
 {
-    rtsCts = false;
-    xonXoff = false;
+    device_.SetFlow(false, false);
     ShowFlow();
 }
 
 void SerPort::OnLines()
 {
-    const int wanted = (settingsPane->stateDTR.isChecked() ? LineFlags::Dtr : 0) |
-                       (settingsPane->stateRTS.isChecked() ? LineFlags::Rts : 0);
-    ReplaceBits(lineBits, OutputLines, wanted);
-    worker->SetLineState(lineBits.load());
+    device_.SetOutputLines(settingsPane->stateDTR.isChecked(), settingsPane->stateRTS.isChecked());
 }
 
 void SerPort::ShowSettings()
 {
     WithSettingsLayout& pane = *settingsPane;
-    SelectBaud(pane.settingBaud, baud);
-    ShowGroup({{&pane.settingWord0, &pane.settingWord1, &pane.settingWord2}, {8, 7, 6}}, wordLength);
+    const PortSettings& settings = device_.Settings();
+    SelectBaud(pane.settingBaud, settings.baud);
+    ShowGroup({{&pane.settingWord0, &pane.settingWord1, &pane.settingWord2}, {8, 7, 6}}, settings.wordLength);
     ShowGroup(
         {{&pane.settingStop0, &pane.settingStop1, &pane.settingStop2}, {StopBitsOne, StopBitsOneAndHalf, StopBitsTwo}},
-        stopBits);
+        settings.stopBits);
     ShowGroup({{&pane.settingParity0, &pane.settingParity2, &pane.settingParity1},
                {platform::ParityNone, platform::ParityOdd, platform::ParityEven}},
-              parity);
+              settings.parity);
 }
 
 void SerPort::ShowFlow()
 {
-    if (!Shown() || state != StateClosed)
+    if (!Shown() || device_.State() != StateClosed)
         return;
     WithSettingsLayout& pane = *settingsPane;
-    SetChecked(pane.flowNone, !rtsCts && !xonXoff);
-    SetChecked(pane.flowRTSCTS, rtsCts);
-    SetChecked(pane.flowXONXOFF, xonXoff);
+    const PortSettings& settings = device_.Settings();
+    SetChecked(pane.flowNone, !settings.rtsCts && !settings.xonXoff);
+    SetChecked(pane.flowRTSCTS, settings.rtsCts);
+    SetChecked(pane.flowXONXOFF, settings.xonXoff);
 }
 
 void SerPort::ShowLineStatus()
 {
-    if (!Shown() || state != StateOpen)
+    if (!Shown() || !device_.IsOpen())
         return;
     WithSettingsLayout& pane = *settingsPane;
-    const int bits = lineBits.load();
+    const int bits = device_.LineBits();
     const std::pair<ButtonOption*, int> indicators[] = {
         {&pane.stateDCD, LineFlags::Dcd}, {&pane.stateCTS, LineFlags::Cts},  {&pane.stateDSR, LineFlags::Dsr},
         {&pane.stateDTR, LineFlags::Dtr}, {&pane.stateRNG, LineFlags::Ring}, {&pane.stateRTS, LineFlags::Rts},
@@ -281,11 +237,10 @@ void SerPort::ShowLineStatus()
 // are shown once its tab is selected again.
 void SerPort::OnLineStatus(int lines)
 {
-    if (!active || state != StateOpen || lines == -1)
+    if (!device_.NoteInputLines(lines, active))
         return;
-    ReplaceBits(lineBits, ~OutputLines, lines);
     QMetaObject::invokeMethod(
-        callbacks.get(), [this] { ShowLineStatus(); }, Qt::QueuedConnection);
+        callbacks_.get(), [this] { ShowLineStatus(); }, Qt::QueuedConnection);
 }
 
 void SerPort::OnSendDone(unsigned send)
@@ -294,10 +249,9 @@ void SerPort::OnSendDone(unsigned send)
     // failed and no sent row came), a stop, or a close that ended a repeated send. A stop's
     // report can arrive after a new send has started (Stop, then Enter before the next pump):
     // it is not that send's end.
-    if (send != runningSend)
+    if (!send_.SendDone(send))
         return;
-    sending = false;
-    if (!Shown() || closing)
+    if (!Shown() || closing_)
         return;
     sendPane->setEnabled(true);
     ButtonOption& button = sendPane->sendButton;
@@ -308,21 +262,21 @@ void SerPort::OnSendDone(unsigned send)
 void SerPort::OnHangUp()
 {
     // Posted before the user closed or reopened the device: the device now open is another.
-    if (state != StateOpen || !worker->HasHungUp())
+    if (!device_.TakeHangUp())
         return;
-    Close();
-    if (Shown() && !closing)
+    send_.DeviceClosed();
+    if (Shown() && !closing_)
         Activate();
 }
 
 void SerPort::Activate()
 {
     if (gui) {
-        gui->SelectSendMode(mode);
-        gui->SelectProfile(slot);
+        gui->SelectSendMode(send_.Mode());
+        gui->SelectProfile(send_.Slot());
     }
     WithSettingsLayout& pane = *settingsPane;
-    const bool open = state == StateOpen;
+    const bool open = device_.IsOpen();
     pane.statusLabel.setPixmap(QPixmap::fromImage(open ? IMG::on() : IMG::off()));
     SetChecked(pane.statusButton, open);
     for (QWidget* closedOnly : std::initializer_list<QWidget*>{
@@ -339,7 +293,7 @@ void SerPort::Activate()
     sendPane->sendButton.setText(SendCaption);
     // A single send that began before the port was last hidden still runs: the send pane
     // stays disabled until its end, as it was when the send started.
-    if (sending && !repeating)
+    if (send_.SingleSendRuns())
         sendPane->setEnabled(false);
 
     ShowSettings();

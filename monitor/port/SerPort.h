@@ -9,12 +9,15 @@
 
 #include "grammar/Uuid.h"
 #include "grammar/Value.h"
+#include "monitor/device/PortDevice.h"
+#include "monitor/grid/DumpLayout.h"
 #include "monitor/grid/view/CellDisplay.h"
 #include "monitor/threads/SThread.h"
 #include "monitor/traffic/LogLine.h"
-#include "monitor/traffic/RowDecoder.h"
+#include "monitor/traffic/TrafficLog.h"
 #include "monitor/send/SendMode.h"
 #include "monitor/send/SendSlot.h"
+#include "monitor/send/SendState.h"
 #include "serial/SerialPort.h"
 #include "serial/SerialSettings.h"
 
@@ -32,10 +35,16 @@ class WithProtoLayout;
 class WithSendLayout;
 class WithSettingsLayout;
 
-// One port tab: the serial device, the worker that reads and writes it, the traffic log and
-// the send slots. The port is also the queue its worker posts into; the main window empties
-// it on the GUI thread. The panes and the log grid are shared by every port and owned by the
-// main window: only the shown port (`Shown`) binds its handlers to them and fills them.
+namespace test {
+class PortHarness;
+}
+
+// One port tab: the Qt-side binder of the port's parts, which decide without Qt: the device
+// and its worker (PortDevice), the traffic log (TrafficLog), the send state (SendState) and the
+// dump column's layout (DumpLayout). The port is also the queue its worker posts into; the
+// main window empties it on the GUI thread. The panes and the log grid are shared by every
+// port and owned by the main window: only the shown port (`Shown`) binds its handlers to them
+// and fills them, and only the port touches them.
 //
 // The member code is split by concern: SerPort.cpp (device, settings pane, line display,
 // Activate), SerPortTraffic.cpp (rows, decoding, answers), SerPortGrid.cpp (log grid),
@@ -43,53 +52,44 @@ class WithSettingsLayout;
 class SerPort : public SThread::Notifier {
 public:
     // Device states.
-    enum DeviceState { StateOpen = 0, StateClosed = 1, StateOpening = 2 };
+    using DeviceState = baudrill::DeviceState;
+    using enum DeviceState;
     // Send modes.
     using Mode = SendMode;
     using enum SendMode;
 
-    // The cell displays of the log grid; each looks its rows up in the port.
-    class Column0Display final : public CellDisplay {  // direction
+    // The cell displays of the log grid; each looks its rows up in the port and paints its own
+    // column.
+    class ColumnDisplay : public CellDisplay {
     public:
-        explicit Column0Display(const SerPort* port) : port(port) {}
-        void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
-                   unsigned style) const override;
+        explicit ColumnDisplay(const SerPort* port) : port(port) {}
 
-    private:
+    protected:
         const SerPort* port;
     };
-    class Column1Display final : public CellDisplay {  // time
+    class Column0Display final : public ColumnDisplay {  // direction
     public:
-        explicit Column1Display(const SerPort* port) : port(port) {}
+        using ColumnDisplay::ColumnDisplay;
         void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
                    unsigned style) const override;
-
-    private:
-        const SerPort* port;
     };
-    class Column2Display final : public CellDisplay {  // protocol and values
+    class Column1Display final : public ColumnDisplay {  // time
     public:
-        explicit Column2Display(const SerPort* port) : port(port) {}
+        using ColumnDisplay::ColumnDisplay;
         void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
                    unsigned style) const override;
-
-    private:
-        const SerPort* port;
     };
-    class Column3Display final : public CellDisplay {  // dump
+    class Column2Display final : public ColumnDisplay {  // protocol and values
     public:
-        explicit Column3Display(const SerPort* port) : port(port) {}
+        using ColumnDisplay::ColumnDisplay;
         void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
                    unsigned style) const override;
-
-    private:
-        const SerPort* port;
     };
-
-    struct Hover {
-        int row = -1;
-        int line = -1;
-        int byte = -1;
+    class Column3Display final : public ColumnDisplay {  // dump
+    public:
+        using ColumnDisplay::ColumnDisplay;
+        void Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink, const QColor& paper,
+                   unsigned style) const override;
     };
 
     // Opens the device at once; one that cannot be opened leaves a closed port.
@@ -109,7 +109,15 @@ public:
     void Activate();
     // This port's tab is the selected one: only then may the port enable, fill or bind the
     // shared panes and the grid. The "+" tab keeps `active` but hides the port.
-    bool Shown() const { return active && !hidden; }
+    bool Shown() const { return active && !hidden_; }
+    bool Active() const { return active; }
+    // The main window's tab handling: the port's tab is the selected one (or is no longer), and
+    // the "+" tab hides every port while it is selected.
+    void SetActive(bool on) { active = on; }
+    void SetHidden(bool on) { hidden_ = on; }
+    // The send-mode and profile tabs of the shown port: the bytes to send and the panes follow.
+    void SetSendMode(int newMode);
+    void SetProfile(int newSlot);
     void OnStatusButton();
     void OnBaud();
     void OnParity(int value);
@@ -134,22 +142,24 @@ public:
     // --- Traffic rows, decoding, automatic answers (SerPortTraffic.cpp) ---
     void OnReceive(std::string bytes, uint32_t tick, bool newRow) override;
     void OnSent(std::string bytes, uint32_t tick) override;
-    // Hands the unlogged rows (the tail of `rows`) to the log writer.
+    // Hands the unlogged rows to the log writer.
     void FlushLog();
+    // The rows, their decoding and their hand-over, to read.
+    const TrafficLog& Traffic() const { return traffic_; }
     void ScheduleAnswer(std::vector<Value> values, Uuid answerId, int delayMs);
     void SendAnswer(std::vector<Value> values, Uuid answerId);
-    // Set by the destructor once the worker has ended: the notifications still queued add and
-    // log their rows, but nothing is shown and no answer is sent.
-    bool closing = false;
 
     // --- Log grid (SerPortGrid.cpp) ---
     void RefreshGrid(bool all);
+    // Bytes per dump line for the dump column's width, and the heights of the rows that need
+    // them, handed to the grid while shown.
     void UpdateBytesPerRow(bool all);
-    void RowHeight(int i, bool keep);
     void OnGridLayout();
     void OnGridHeaderLayout();
     void OnGridMouseMove(QPoint p, uint32_t keyFlags);
     void ClearLog();
+    // The log grid's cell display of `column` (0 to 3), as the grid gets it while shown.
+    const CellDisplay& Display(int column) const;
 
     // --- Send panes and send button (SerPortSend.cpp) ---
     void UpdateSend(bool loadEntry);
@@ -165,53 +175,58 @@ public:
     void OnRepeat();
     void OnRepeatPeriod();
     // The kinds of file attached: its bytes as ASCII entry text or as HEX entry text.
-    static constexpr int AttachAscii = 0;
-    static constexpr int AttachHex = 1;
+    static constexpr int AttachAscii = SendState::AttachAscii;
+    static constexpr int AttachHex = SendState::AttachHex;
     void AttachFile(int kind);
     // Appends the entry text that stands for `bytes` to the ASCII or HEX slot of the current
     // profile, whatever the mode, and shows it: the file's part of AttachFile.
     void AttachBytes(int kind, std::string_view bytes);
     void OnSendButton();
     void SendNow();
-    // Hands `output` to the worker when the device is open and there is something to send;
-    // touches the button and the panes only when this port is the shown one.
-    void StartSend();
     void ProtocolsChanged();
-    // The slot of the current mode and profile; the current PROTO slot.
-    SendSlot& CurrentSlot();
-    SendSlot& CurrentProtoSlot();
+    // The device, its settings, state and lines, to read.
+    const PortDevice& Device() const { return device_; }
+    // The dump column's layout and the byte under the mouse, to read.
+    const DumpLayout& Dump() const { return dump_; }
+    // The slots, the mode and profile, the bytes to send and the send run, to read.
+    const SendState& Sends() const { return send_; }
 
     // --- Settings file (SerPortSettings.cpp) ---
     void Serialize(SettingsStream& stream);
+
+    // The read time-out of the worker, ms.
+    static constexpr int ReadTimeoutMs = 4;
+
+private:
+    // They bind this port's handlers to the shared panes and the grid, and release them.
+    friend void BindPortHandlers(SerPort& port);
+    friend void ReleasePortBindings(SerPort& port);
+    // The GUI tests set rows, send states and device settings up behind the port's back.
+    friend class test::PortHarness;
+
+    // Hands the bytes to send to the worker when the device is open and there is something to
+    // send; touches the button and the panes only when this port is the shown one.
+    void StartSend();
+    // The send button as the send state stands: pressed "Stop" while a send runs, else
+    // released "Send". The grid's refresh shows it with every new row.
+    void ShowSendState();
+    // What the current PROTO slot and the mode say about decoding a row.
+    DecodeSetup CurrentDecodeSetup();
+    // Posts one row to the log writer; false while there is none.
+    bool HandOver(const LogLine& row) const;
+    // Any thread, when a post finds the queue empty: the GUI thread runs the queue as soon as
+    // it can, rather than at the main window's next tick. One such run is pending at most.
+    void AskForRun();
 
     // Fields, in the order of the design.
     std::atomic<bool> active{false};
     // Set by the main window while its "+" tab is selected: the panes show no port then, so
     // whatever this port does meanwhile (a send's end, a hang-up, an answer, new rows) leaves
     // them alone. GUI thread only.
-    bool hidden = false;
-    std::atomic<int> state{StateClosed};
-    int mode = ModeAscii;
-    std::vector<SendSlot> asciiSlots, hexSlots, protoSlots;
-    int slot = 0;
-    std::string output;
-    bool sending = false;
-    bool repeating = false;    // the running send repeats (its slot may no longer be the current one)
-    unsigned runningSend = 0;  // the worker's number of the send started last
-    std::atomic<int> lineBits{0};
-    std::string deviceName;
-    int baud = 9600;
-    int wordLength = 8;
-    int parity = platform::ParityNone;
-    int stopBits = StopBitsOne;
-    bool rtsCts = false;
-    bool xonXoff = false;
-    SerialSettings settings;
-    std::unique_ptr<SerialPort> port;
-    std::unique_ptr<SThread> worker;
-    std::vector<LogLine> rows;
-    // Decodes the received row being filled, chunk by chunk.
-    RowDecoder receivedDecoder;
+    bool hidden_ = false;
+    // Set by the destructor once the worker has ended: the notifications still queued add and
+    // log their rows, but nothing is shown and no answer is sent.
+    bool closing_ = false;
     MainGUI* gui;
     SerPortCtrl* grid;
     WithSettingsLayout* settingsPane;
@@ -219,29 +234,21 @@ public:
     WithProtoLayout* protoPane;
     WithAsciiLayout* asciiPane;
     WithHexLayout* hexPane;
-    int dumpWidth = -1;  // matches no real column width
-    int bytesPerRow = 1;
-    Hover hover;
     Column0Display column0{this};
     Column1Display column1{this};
     Column2Display column2{this};
     Column3Display column3{this};
 
-    // The rate the user chose last on the open device, until the worker has applied it; 0 for
-    // none.
-    int rateChosen = 0;
-
     // Owner of the port's GUI-thread callbacks (the line display, delayed answers, the queue's
     // wake): deleting it drops every call still pending, so none reaches a port that is gone.
-    std::unique_ptr<QObject> callbacks;
+    std::unique_ptr<QObject> callbacks_;
     // A run of the queue has been asked of the GUI thread and has not begun yet.
-    std::atomic<bool> runAsked{false};
-    // Any thread, when a post finds the queue empty: the GUI thread runs the queue as soon as
-    // it can, rather than at the main window's next tick. One such run is pending at most.
-    void AskForRun();
+    std::atomic<bool> runAsked_{false};
 
-    // The read time-out of the worker, ms.
-    static constexpr int ReadTimeoutMs = 4;
+    PortDevice device_;
+    TrafficLog traffic_;
+    SendState send_;
+    DumpLayout dump_;
 };
 
 }  // namespace baudrill

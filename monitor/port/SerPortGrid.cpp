@@ -2,10 +2,8 @@
 // dump line, the highlight of the byte under the mouse, the refresh and clearing the log.
 #include "monitor/port/SerPort.h"
 
-#include "monitor/text/ProgramTexts.h"
 #include "monitor/grid/view/SerPortCtrl.h"
 #include "monitor/images/IMG.h"
-#include "monitor/layouts/WithSendLayout.h"
 #include "monitor/grid/DumpText.h"
 #include "monitor/grid/GridColours.h"
 #include "monitor/grid/view/GridFont.h"
@@ -15,7 +13,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPoint>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <climits>
@@ -50,16 +47,16 @@ struct RowPlace {
 };
 
 // Nothing for a row the port does not have or one out of view.
-std::optional<RowPlace> PlaceRow(const SerPort& port, int row)
+std::optional<RowPlace> PlaceRow(const SerPortCtrl* grid, const std::vector<LogLine>& rows, int row)
 {
-    if (!port.grid || row < 0 || static_cast<std::size_t>(row) >= port.rows.size())
+    if (!grid || row < 0 || static_cast<std::size_t>(row) >= rows.size())
         return std::nullopt;
     RowPlace place;
-    place.row = &port.rows[static_cast<std::size_t>(row)];
-    place.y = port.grid->rowTop(row);
+    place.row = &rows[static_cast<std::size_t>(row)];
+    place.y = grid->rowTop(row);
     place.height = place.row->height;
-    place.scroll = port.grid->scrollPosition();
-    place.viewHeight = port.grid->viewHeight();
+    place.scroll = grid->scrollPosition();
+    place.viewHeight = grid->viewHeight();
     place.band = VisibleBand(place.y, place.height, place.scroll, place.viewHeight);
     if (!place.band.visible)
         return std::nullopt;
@@ -84,7 +81,7 @@ void DrawTextAt(QPainter& painter, int x, int y, const QString& text)
 void SerPort::Column0Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor&, const QColor& paper,
                                     unsigned) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     painter.fillRect(cell, ToColor(DirectionPaper(ToRgb(paper), place->received())));
@@ -95,7 +92,7 @@ void SerPort::Column0Display::Paint(QPainter& painter, const QRect& cell, int ro
 void SerPort::Column1Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink,
                                     const QColor& paper, unsigned) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     painter.fillRect(cell, ToColor(CellPaper(ToRgb(paper), place->received())));
@@ -108,7 +105,7 @@ void SerPort::Column1Display::Paint(QPainter& painter, const QRect& cell, int ro
 void SerPort::Column2Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink,
                                     const QColor& paper, unsigned) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     painter.fillRect(cell, ToColor(CellPaper(ToRgb(paper), place->received())));
@@ -126,13 +123,13 @@ void SerPort::Column2Display::Paint(QPainter& painter, const QRect& cell, int ro
 void SerPort::Column3Display::Paint(QPainter& painter, const QRect& cell, int row, const QColor& ink,
                                     const QColor& paper, unsigned style) const
 {
-    const auto place = PlaceRow(*port, row);
+    const auto place = PlaceRow(port->grid, port->Traffic().Rows(), row);
     if (!place)
         return;
     const LogLine& line = *place->row;
     const int c = GridCharWidth();
     const int l = GridLineHeight();
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int hexOffset = HexOffset(n, c);
     const bool cursorRow = (style & CellDisplay::Cursor) != 0;
     const DumpColours colours = DumpColoursFor(ToRgb(paper), ToRgb(ink), place->received(), cursorRow);
@@ -144,7 +141,7 @@ void SerPort::Column3Display::Paint(QPainter& painter, const QRect& cell, int ro
                    cell.height() - 2 * DumpMargin),
              ToColor(colours.hexBackground));
 
-    const Hover& hover = port->hover;
+    const DumpHover& hover = port->Dump().Hover();
     if (hover.row == row && hover.line >= 0 && hover.line < line.lineCount) {
         const int y = cell.top() + DumpMargin + hover.line * l;
         FillArea(painter, QRect(left, y, cell.right() + 1 - left, l), ToColor(colours.lineHighlight));
@@ -180,19 +177,13 @@ void SerPort::RefreshGrid(bool all)
         return;
     // Taken before the rows change: at the top or the bottom, new rows keep the newest in view.
     const bool atEdge = AtScrollEdge(grid->scrollPosition(), grid->totalHeight(), grid->height());
-    grid->setRowCount(static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX)));
+    grid->setRowCount(static_cast<int>(std::min<std::size_t>(traffic_.Rows().size(), INT_MAX)));
     UpdateBytesPerRow(all);
     grid->setDisplay(0, &column0);
     grid->setDisplay(1, &column1);
     grid->setDisplay(2, &column2);
     grid->setDisplay(3, &column3);
-    if (sendPane) {
-        ButtonOption& button = sendPane->sendButton;
-        const QSignalBlocker blocker(button);
-        button.setChecked(sending);
-        button.setText(QString::fromLatin1(sending ? StopCaption : SendCaption));
-        button.update();
-    }
+    ShowSendState();
     if (atEdge)
         grid->scrollToEnd();
     grid->refreshAll();
@@ -201,28 +192,11 @@ void SerPort::RefreshGrid(bool all)
 void SerPort::UpdateBytesPerRow(bool all)
 {
     const int width = grid ? grid->columnWidth(DumpColumn) : 0;
-    bytesPerRow = BytesPerDumpLine(width, GridCharWidth());
-    const int count = static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX));
-    if (!all && width == dumpWidth) {
-        // Only the newest rows can lack a height: the ones added or grown since the last refresh.
-        for (int i = count - 1; i >= 0 && rows[static_cast<std::size_t>(i)].height <= 0; --i)
-            RowHeight(i, false);
+    const RowSpan measured = dump_.Update(traffic_, width, GridCharWidth(), GridLineHeight(), all);
+    if (!Shown() || !grid)
         return;
-    }
-    dumpWidth = width;
-    for (int i = 0; i < count; ++i)
-        RowHeight(i, all);
-}
-
-void SerPort::RowHeight(int i, bool keep)
-{
-    if (i < 0 || static_cast<std::size_t>(i) >= rows.size())
-        return;
-    LogLine& row = rows[static_cast<std::size_t>(i)];
-    if (!keep || row.height <= 0)
-        MeasureRow(row, bytesPerRow, GridLineHeight());
-    if (Shown() && grid)
-        grid->setRowHeight(i, row.height);
+    for (int i = measured.first; i < measured.end; ++i)
+        grid->setRowHeight(i, traffic_.Rows()[static_cast<std::size_t>(i)].height);
 }
 
 void SerPort::OnGridLayout() { UpdateBytesPerRow(false); }
@@ -245,20 +219,23 @@ void SerPort::OnGridMouseMove(QPoint p, uint32_t)
     const int row = grid->rowAt(scroll + p.y());
     if (row < 0)
         return;
-    const int line = DumpLineAt(scroll + p.y() - grid->rowTop(row), GridLineHeight());
-    if (line < 0)
-        return;
-    hover.row = row;
-    hover.line = line;
-    hover.byte = DumpByteAt(p.x() - left, GridCharWidth(), bytesPerRow);
-    grid->refreshAll();
+    if (dump_.HoverAt(row, scroll + p.y() - grid->rowTop(row), p.x() - left, GridCharWidth(), GridLineHeight()))
+        grid->refreshAll();
+}
+
+const CellDisplay& SerPort::Display(int column) const
+{
+    switch (column) {
+    case 0: return column0;
+    case 1: return column1;
+    case 2: return column2;
+    default: return column3;
+    }
 }
 
 void SerPort::ClearLog()
 {
-    // The log file keeps every row: the unlogged ones go to the log writer before they go.
-    FlushLog();
-    rows.clear();
+    traffic_.Clear();  // the unlogged rows go to the log writer first
     RefreshGrid(true);
 }
 

@@ -13,17 +13,13 @@
 #include "monitor/layouts/WithHexLayout.h"
 #include "monitor/layouts/WithProtoLayout.h"
 #include "monitor/layouts/WithSendLayout.h"
-#include "monitor/send/AttachText.h"
 #include "monitor/send/ProtoEncoder.h"
 #include "monitor/widgets/ProtoListKeys.h"
-#include "monitor/send/SendEncoders.h"
-#include "monitor/text/ByteText.h"
+#include "monitor/send/SendState.h"
 
 namespace baudrill {
 
 namespace {
-
-SendSlot& SlotAt(std::vector<SendSlot>& list, int slot) { return list[static_cast<std::size_t>(slot)]; }
 
 QString Qt8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -120,8 +116,7 @@ void ShowProtoSlot(WithProtoLayout& pane, SendSlot& s, const std::string& previe
 
     ShowOption(pane.isActionAnswer, s.isActionAnswer);
     ShowProtocol(pane.actionProto, s.answerId, s.answerProtoName);
-    // A repeated send answers nothing, and neither does a slot that does not decode.
-    const bool canAnswer = s.isParse && !s.isRepeat;
+    const bool canAnswer = SendState::CanAnswer(s);
     if (!canAnswer) {
         s.isActionAnswer = false;
         ShowOption(pane.isActionAnswer, false);
@@ -135,28 +130,15 @@ void ShowProtoSlot(WithProtoLayout& pane, SendSlot& s, const std::string& previe
 
 }  // namespace
 
-SendSlot& SerPort::CurrentSlot()
-{
-    return SlotAt(mode == ModeProto ? protoSlots : mode == ModeHex ? hexSlots : asciiSlots, slot);
-}
-
-SendSlot& SerPort::CurrentProtoSlot() { return SlotAt(protoSlots, slot); }
-
 void SerPort::UpdateSend(bool loadEntry)
 {
-    output.clear();
-    SendSlot& s = CurrentSlot();
-    std::string preview;
-    if (mode == ModeProto)
-        EncodeProto(s.entry, s.protoId, output, preview);
-    else if (mode == ModeHex)
-        EncodeHex(s.entry, output, preview);
-    else
-        EncodeAscii(s.entry, s.isCR, s.isLF, output, preview);
+    const std::string preview = send_.Rebuild();
     // The panes are shared: only the shown port fills them.
     if (!Shown())
         return;
 
+    SendSlot& s = send_.CurrentSlot();
+    const int mode = send_.Mode();
     if (mode == ModeProto) {
         ShowProtoSlot(*protoPane, s, preview, loadEntry);
     } else if (mode == ModeHex) {
@@ -173,32 +155,44 @@ void SerPort::UpdateSend(bool loadEntry)
     ShowOption(sendPane->isRepeat, s.isRepeat);
     if (loadEntry)
         ShowNumber(sendPane->repeatPeriod, s.repeatPeriod);
-    const bool repeating = state == StateOpen && sending && s.isRepeat;
+    const bool repeating = send_.RepeatLocked(device_.IsOpen());
     sendPane->isRepeat.setEnabled(!repeating);
     sendPane->repeatPeriod.setEnabled(!repeating);
 }
 
+void SerPort::SetSendMode(int newMode)
+{
+    send_.SetMode(newMode);
+    UpdateSend(true);
+}
+
+void SerPort::SetProfile(int newSlot)
+{
+    send_.SetSlot(newSlot);
+    UpdateSend(true);
+}
+
 void SerPort::OnAsciiEntry()
 {
-    SlotAt(asciiSlots, slot).entry = asciiPane->entry.text().toStdString();
+    send_.SlotOf(ModeAscii).entry = asciiPane->entry.text().toStdString();
     UpdateSend(false);
 }
 
 void SerPort::OnHexEntry()
 {
-    SlotAt(hexSlots, slot).entry = hexPane->entry.text().toStdString();
+    send_.SlotOf(ModeHex).entry = hexPane->entry.text().toStdString();
     UpdateSend(false);
 }
 
 void SerPort::OnProtoEntry()
 {
-    CurrentProtoSlot().entry = protoPane->entry.text().toStdString();
+    send_.CurrentProtoSlot().entry = protoPane->entry.text().toStdString();
     UpdateSend(false);
 }
 
 void SerPort::OnAsciiOptions()
 {
-    SendSlot& s = SlotAt(asciiSlots, slot);
+    SendSlot& s = send_.SlotOf(ModeAscii);
     s.isCR = asciiPane->isCR.isChecked();
     s.isLF = asciiPane->isLF.isChecked();
     UpdateSend(false);
@@ -206,7 +200,7 @@ void SerPort::OnAsciiOptions()
 
 void SerPort::OnProtoOptions()
 {
-    SendSlot& s = CurrentProtoSlot();
+    SendSlot& s = send_.CurrentProtoSlot();
     s.isParse = protoPane->isParse.isChecked();
     s.isIgnoreStarting = protoPane->isIgnoreStarting.isChecked();
     s.isDisplayHex = protoPane->isDisplayHex.isChecked();
@@ -215,7 +209,7 @@ void SerPort::OnProtoOptions()
 
 void SerPort::OnAnswerOption()
 {
-    CurrentProtoSlot().isActionAnswer = protoPane->isActionAnswer.isChecked();
+    send_.CurrentProtoSlot().isActionAnswer = protoPane->isActionAnswer.isChecked();
     UpdateSend(false);
 }
 
@@ -224,13 +218,13 @@ void SerPort::OnAnswerDelay()
     // An emptied field keeps the last delay: a null or negative delay is no time to wait.
     const std::optional<int> delay = protoPane->actionDelay.data();
     if (delay && *delay >= 0)
-        CurrentProtoSlot().actionDelay = *delay;
+        send_.CurrentProtoSlot().actionDelay = *delay;
     UpdateSend(false);
 }
 
 void SerPort::OnProtoSelect()
 {
-    SendSlot& s = CurrentProtoSlot();
+    SendSlot& s = send_.CurrentProtoSlot();
     if (const BNFarticle* protocol = SelectProtocol(protoPane->proto, s.protoId, s.protoName))
         protoPane->proto.setToolTip(TipText(protocol->comment));
     OnProtoEntry();
@@ -238,14 +232,14 @@ void SerPort::OnProtoSelect()
 
 void SerPort::OnAnswerProtoSelect()
 {
-    SendSlot& s = CurrentProtoSlot();
+    SendSlot& s = send_.CurrentProtoSlot();
     SelectProtocol(protoPane->actionProto, s.answerId, s.answerProtoName);
     UpdateSend(false);
 }
 
 void SerPort::OnRepeat()
 {
-    CurrentSlot().isRepeat = sendPane->isRepeat.isChecked();
+    send_.CurrentSlot().isRepeat = sendPane->isRepeat.isChecked();
     UpdateSend(false);
 }
 
@@ -255,7 +249,7 @@ void SerPort::OnRepeatPeriod()
     // the last period.
     const std::optional<int> period = sendPane->repeatPeriod.data();
     if (period && *period >= 1)
-        CurrentSlot().repeatPeriod = *period;
+        send_.CurrentSlot().repeatPeriod = *period;
 }
 
 void SerPort::AttachFile(int kind)
@@ -274,13 +268,8 @@ void SerPort::AttachFile(int kind)
 
 void SerPort::AttachBytes(int kind, std::string_view bytes)
 {
-    if (kind == AttachAscii)
-        SlotAt(asciiSlots, slot).entry += AsciiEntryText(bytes);
-    else if (kind == AttachHex)
-        SlotAt(hexSlots, slot).entry += SpacedHexText(bytes);
-    else
-        return;
-    UpdateSend(true);
+    if (send_.Attach(kind, bytes))
+        UpdateSend(true);
 }
 
 void SerPort::OnSendButton()
@@ -290,16 +279,16 @@ void SerPort::OnSendButton()
         return;
     }
     // The user clicked "Stop": the button stays pressed until the worker confirms the stop.
-    worker->Stop();
+    device_.Stop();
     ShowButton(sendPane->sendButton, true, SendCaption);
     sendPane->isRepeat.setEnabled(true);
-    sending = false;
+    send_.StopAsked();
     UpdateSend(false);
 }
 
 void SerPort::SendNow()
 {
-    if (sending)
+    if (send_.IsSending())
         return;
     if (Shown())
         ShowButton(sendPane->sendButton, true, StopCaption);
@@ -308,16 +297,14 @@ void SerPort::SendNow()
 
 void SerPort::StartSend()
 {
-    if (state != StateOpen || output.empty()) {
+    std::optional<SendRequest> request = send_.BeginSend(device_.IsOpen());
+    if (!request) {
         if (Shown())
             ShowButton(sendPane->sendButton, false, SendCaption);
         return;
     }
-    sending = true;
-    const SendSlot& s = CurrentSlot();
-    repeating = s.isRepeat;
-    if (s.isRepeat) {
-        runningSend = worker->SendRepeat(s.repeatPeriod, output);
+    if (request->repeat) {
+        send_.Started(device_.SendRepeat(request->periodMs, std::move(request->bytes)));
         if (Shown()) {
             // The button stays usable: it is the Stop button now.
             ShowButton(sendPane->sendButton, true, StopCaption);
@@ -325,7 +312,7 @@ void SerPort::StartSend()
             sendPane->repeatPeriod.setEnabled(false);
         }
     } else {
-        runningSend = worker->Send(output);
+        send_.Started(device_.Send(std::move(request->bytes)));
         if (Shown()) {
             ShowButton(sendPane->sendButton, true, StopCaption);
             sendPane->setEnabled(false);  // until the send-done notification
@@ -333,11 +320,19 @@ void SerPort::StartSend()
     }
 }
 
+void SerPort::ShowSendState()
+{
+    if (!sendPane)
+        return;
+    ShowButton(sendPane->sendButton, send_.IsSending(), send_.IsSending() ? StopCaption : SendCaption);
+    sendPane->sendButton.update();
+}
+
 void SerPort::ProtocolsChanged()
 {
-    if (!Shown() || mode != ModeProto)
+    if (!Shown() || send_.Mode() != ModeProto)
         return;
-    SendSlot& s = CurrentProtoSlot();
+    SendSlot& s = send_.CurrentProtoSlot();
     if (KeepProtocol(protoPane->proto, s.protoId, s.protoName))
         OnProtoEntry();
     if (KeepProtocol(protoPane->actionProto, s.answerId, s.answerProtoName))

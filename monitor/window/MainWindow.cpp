@@ -137,18 +137,14 @@ void MainWindow::OnSendTab()
     hexSendGroup.setVisible(mode == SerPort::ModeHex);
     protoSendGroup.setVisible(mode == SerPort::ModeProto);
     SendEntry(mode).setFocus();
-    if (SerPort* port = SelectedPort()) {
-        port->mode = mode;
-        port->UpdateSend(true);
-    }
+    if (SerPort* port = SelectedPort())
+        port->SetSendMode(mode);
 }
 
 void MainWindow::OnProfileTab()
 {
-    if (SerPort* port = SelectedPort()) {
-        port->slot = profileTabs.currentIndex();
-        port->UpdateSend(true);
-    }
+    if (SerPort* port = SelectedPort())
+        port->SetProfile(profileTabs.currentIndex());
 }
 
 void MainWindow::PumpPorts()

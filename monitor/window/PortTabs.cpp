@@ -76,7 +76,7 @@ void MainWindow::OnMainTab()
         // every port is hidden, so none of them enables, fills or binds the panes meanwhile
         // (a send's end, a hang-up, new rows), and no control reaches one.
         for (int i = 0; i < ports.GetCount(); ++i) {
-            ports.At(i)->hidden = true;
+            ports.At(i)->SetHidden(true);
             ReleasePortBindings(*ports.At(i));
         }
         EnableGroups(false);
@@ -97,8 +97,8 @@ void MainWindow::OnMainTab()
         return;
     }
     for (int i = 0; i < ports.GetCount(); ++i) {
-        ports.At(i)->active = false;
-        ports.At(i)->hidden = false;
+        ports.At(i)->SetActive(false);
+        ports.At(i)->SetHidden(false);
     }
     const std::string name = TabValue(mainTabs, cursor);
     SerPort* port = ports.FindPtr(name);
@@ -106,7 +106,7 @@ void MainWindow::OnMainTab()
         return;
     setWindowTitle(QString::fromStdString(name + " - " + VersionText));
     EnableGroups(true);
-    port->active = true;
+    port->SetActive(true);
     port->Activate();
 }
 
@@ -118,7 +118,7 @@ void MainWindow::OnCloseTab()
     const int index = ports.Find(TabValue(mainTabs, cursor));
     if (index < 0)
         return;
-    ports.At(index)->active = false;
+    ports.At(index)->SetActive(false);
     // Removing the tab selects another one, and OnMainTab runs while the port still exists.
     mainTabs.removeTab(cursor);
     ports.Remove(index);
@@ -184,10 +184,10 @@ void MainWindow::AddPort(const std::string& name)
     mainTabs.setCurrentIndex(portTab);  // OnMainTab shows the new port
 
     for (int i = 0; i < ports.GetCount(); ++i) {
-        ports.At(i)->active = false;
-        ports.At(i)->hidden = false;
+        ports.At(i)->SetActive(false);
+        ports.At(i)->SetHidden(false);
     }
-    added.active = true;
+    added.SetActive(true);
     added.Activate();
 }
 

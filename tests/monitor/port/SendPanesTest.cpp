@@ -37,13 +37,13 @@ protected:
     {
         InitGrammarBuiltins();
         port = harness.MakePort();
-        port->active = true;
+        port->SetActive(true);
     }
 
     // The port opens its fake device when it is made; this opens it again after a Close.
     void OpenDevice()
     {
-        if (port->state != SerPort::StateOpen) {
+        if (port->Device().State() != SerPort::StateOpen) {
             ASSERT_TRUE(port->Open());
         }
     }
@@ -142,30 +142,30 @@ TEST_F(SendPanes, TheAsciiEntryRebuildsTheBytesAndThePreview)
         ascii().isLF.setChecked(true);
     }
     port->OnAsciiOptions();
-    EXPECT_EQ(port->asciiSlots[0].entry, "AB\\0D");
-    EXPECT_TRUE(port->asciiSlots[0].isLF);
-    EXPECT_EQ(port->output, "AB\r\n");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].entry, "AB\\0D");
+    EXPECT_TRUE(port->Sends().Slots(SerPort::ModeAscii)[0].isLF);
+    EXPECT_EQ(port->Sends().Output(), "AB\r\n");
     EXPECT_EQ(ascii().preview.qtf(), "[+70C 41 42 0D 0A]");
 }
 
 TEST_F(SendPanes, ASlotIsShownWithItsEntryAndOptions)
 {
-    port->mode = SerPort::ModeHex;
-    port->slot = 3;
-    port->hexSlots[3].entry = "30 31";
-    port->hexSlots[3].isRepeat = true;
-    port->hexSlots[3].repeatPeriod = 250;
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeHex);
+    test::PortHarness::SendOf(*port).SetSlot(3);
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeHex)[3].entry = "30 31";
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeHex)[3].isRepeat = true;
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeHex)[3].repeatPeriod = 250;
     port->UpdateSend(true);
     EXPECT_EQ(hex().entry.text(), "30 31");
     EXPECT_EQ(hex().preview.qtf(), "[+70C 01]");
-    EXPECT_EQ(port->output, "01");
+    EXPECT_EQ(port->Sends().Output(), "01");
     EXPECT_TRUE(send().isRepeat.isChecked());
     EXPECT_EQ(send().repeatPeriod.data(), 250);
     // Without loadEntry the entry keeps what the user is typing.
-    port->hexSlots[3].entry = "32";
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeHex)[3].entry = "32";
     port->UpdateSend(false);
     EXPECT_EQ(hex().entry.text(), "30 31");
-    EXPECT_EQ(port->output, "2");
+    EXPECT_EQ(port->Sends().Output(), "2");
 }
 
 TEST_F(SendPanes, ASendThatCannotStartReleasesTheButton)
@@ -185,12 +185,12 @@ TEST_F(SendPanes, ASendThatCannotStartReleasesTheButton)
         ClickSend();
         EXPECT_FALSE(button().isChecked());
         EXPECT_EQ(button().text(), "Send");
-        EXPECT_FALSE(port->sending);
+        EXPECT_FALSE(port->Sends().IsSending());
         EXPECT_TRUE(send().isEnabled());
         // Enter in the entry takes the same road.
         port->SendNow();
         EXPECT_FALSE(button().isChecked());
-        EXPECT_FALSE(port->sending);
+        EXPECT_FALSE(port->Sends().IsSending());
     }
     EXPECT_EQ(harness.device->CallCount(platform::FakeCommDevice::Call::Write), 0);
 }
@@ -200,7 +200,7 @@ TEST_F(SendPanes, ASingleSendDisablesTheSendPane)
     OpenDevice();
     TypeAscii("AB");
     ClickSend();
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     EXPECT_TRUE(button().isChecked());
     EXPECT_EQ(button().text(), "Stop");
     EXPECT_FALSE(send().isEnabled());
@@ -211,7 +211,7 @@ TEST_F(SendPanes, ARepeatedSendKeepsTheStopButtonAndLocksTheRepeatOptions)
 {
     OpenDevice();
     StartRepeat("R", 5);
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     EXPECT_TRUE(button().isChecked());
     EXPECT_EQ(button().text(), "Stop");
     EXPECT_TRUE(send().isEnabled());
@@ -223,7 +223,7 @@ TEST_F(SendPanes, ARepeatedSendKeepsTheStopButtonAndLocksTheRepeatOptions)
 
     // Stop: the button stays pressed, now labelled "Send", until the worker confirms.
     ClickSend();
-    EXPECT_FALSE(port->sending);
+    EXPECT_FALSE(port->Sends().IsSending());
     EXPECT_TRUE(button().isChecked());
     EXPECT_EQ(button().text(), "Send");
     EXPECT_TRUE(send().isRepeat.isEnabled());
@@ -263,21 +263,21 @@ TEST_P(SendPanesRestart, TheOldSendsEndLeavesTheNewSendRunning)
         port->SendNow();
     } else {
         SwitchDevice(false);
-        EXPECT_FALSE(port->sending);
+        EXPECT_FALSE(port->Sends().IsSending());
         EXPECT_FALSE(button().isChecked());
         SwitchDevice(true);
         ClickSend();
     }
-    ASSERT_TRUE(port->sending);
+    ASSERT_TRUE(port->Sends().IsSending());
     const std::size_t before = harness.device->Output().size();
     ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->Output().size() >= before + 3; }));
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     EXPECT_TRUE(button().isChecked());
     EXPECT_EQ(button().text(), "Stop");
 
     ClickSend();
     ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return !button().isChecked(); }));
-    EXPECT_FALSE(port->sending);
+    EXPECT_FALSE(port->Sends().IsSending());
     EXPECT_EQ(button().text(), "Send");
     const std::string sent = harness.device->Output();
     PortHarness::PumpUntil(
@@ -294,7 +294,7 @@ TEST_F(SendPanes, EnterWhileSendingDoesNothing)
 {
     OpenDevice();
     TypeAscii("AB");
-    port->sending = true;
+    test::PortHarness::SetSending(*port, true);
     ShowIdleButton();
     port->SendNow();
     EXPECT_FALSE(button().isChecked());
@@ -306,10 +306,10 @@ TEST_F(SendPanes, AnAnswerOfAPortNotShownLeavesTheSharedButtonAlone)
 {
     OpenDevice();
     TypeAscii("AN");
-    port->active = false;
+    port->SetActive(false);
     ShowIdleButton();
     port->SendNow();
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     EXPECT_FALSE(button().isChecked());
     EXPECT_EQ(button().text(), "Send");
     EXPECT_TRUE(send().isEnabled());
@@ -319,21 +319,21 @@ TEST_F(SendPanes, AnAnswerOfAPortNotShownLeavesTheSharedButtonAlone)
 TEST_F(SendPanes, ChangingThePeriodKeepsTheBytes)
 {
     TypeAscii("AB");
-    port->output = "kept";
+    test::PortHarness::SetOutput(*port, "kept");
     {
         QSignalBlocker blocker(send().repeatPeriod);
         send().repeatPeriod.setData(750);
     }
     port->OnRepeatPeriod();
-    EXPECT_EQ(port->asciiSlots[0].repeatPeriod, 750);
-    EXPECT_EQ(port->output, "kept");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].repeatPeriod, 750);
+    EXPECT_EQ(port->Sends().Output(), "kept");
     // An emptied field keeps the last period.
     {
         QSignalBlocker blocker(send().repeatPeriod);
         send().repeatPeriod.setData(std::nullopt);
     }
     port->OnRepeatPeriod();
-    EXPECT_EQ(port->asciiSlots[0].repeatPeriod, 750);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].repeatPeriod, 750);
 }
 
 // The user retypes a number field key by key, through the handlers the shown port binds:
@@ -347,12 +347,14 @@ TEST_F(SendPanes, RetypingANumberFieldStoresWhatWasTyped)
         IntSpinBox& field;
         int& stored;
     } fields[] = {
-        {"answer delay", SerPort::ModeProto, proto().actionDelay, port->protoSlots[0].actionDelay},
-        {"repeat period", SerPort::ModeHex, send().repeatPeriod, port->hexSlots[0].repeatPeriod},
+        {"answer delay", SerPort::ModeProto, proto().actionDelay,
+         test::PortHarness::SendOf(*port).Slots(SerPort::ModeProto)[0].actionDelay},
+        {"repeat period", SerPort::ModeHex, send().repeatPeriod,
+         test::PortHarness::SendOf(*port).Slots(SerPort::ModeHex)[0].repeatPeriod},
     };
     for (const auto& f : fields) {
         SCOPED_TRACE(f.what);
-        port->mode = f.mode;
+        test::PortHarness::SendOf(*port).SetMode(f.mode);
         f.stored = 100;
         port->Activate();
         IntSpinBox& field = f.field;
@@ -376,8 +378,8 @@ TEST_F(SendPanes, RetypingANumberFieldStoresWhatWasTyped)
 
 TEST_F(SendPanes, AnAnswerNeedsDecodingAndNoRepeat)
 {
-    port->mode = SerPort::ModeProto;
-    SendSlot& s = port->protoSlots[0];
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
+    SendSlot& s = test::PortHarness::SendOf(*port).Slots(SerPort::ModeProto)[0];
     s.isActionAnswer = true;
     port->UpdateSend(true);
     EXPECT_TRUE(proto().isActionAnswer.isChecked());
@@ -422,20 +424,20 @@ TEST_F(SendPanes, AnAttachedFileIsAppendedToItsEntry)
 {
     TypeAscii("x");
     port->AttachBytes(SerPort::AttachAscii, "\x41\x0D\xFF");
-    EXPECT_EQ(port->asciiSlots[0].entry, "xA\\0D\\FF");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].entry, "xA\\0D\\FF");
     EXPECT_EQ(ascii().entry.text(), "xA\\0D\\FF");
-    EXPECT_EQ(port->output, "xA\r\xFF");
+    EXPECT_EQ(port->Sends().Output(), "xA\r\xFF");
     // The HEX slot of the profile grows too while the ASCII pane is shown.
     port->AttachBytes(SerPort::AttachHex, "\x41\x0D\xFF");
-    EXPECT_EQ(port->hexSlots[0].entry, "41 0D FF ");
-    port->mode = SerPort::ModeHex;
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeHex)[0].entry, "41 0D FF ");
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeHex);
     port->UpdateSend(true);
     EXPECT_EQ(hex().entry.text(), "41 0D FF ");
-    EXPECT_EQ(port->output, "A\r\xFF");
+    EXPECT_EQ(port->Sends().Output(), "A\r\xFF");
     // A backslash of the file is sent as a backslash.
-    port->mode = SerPort::ModeAscii;
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeAscii);
     port->AttachBytes(SerPort::AttachAscii, "\\41");
-    EXPECT_EQ(port->output, "xA\r\xFF\\41");
+    EXPECT_EQ(port->Sends().Output(), "xA\r\xFF\\41");
 }
 
 TEST_F(SendPanes, ALargeAttachedFileSurvivesTheEntry)
@@ -446,15 +448,15 @@ TEST_F(SendPanes, ALargeAttachedFileSurvivesTheEntry)
         file += static_cast<char>(i & 0xFF);
     for (int kind : {SerPort::AttachAscii, SerPort::AttachHex}) {
         SCOPED_TRACE(kind);
-        port->mode = kind == SerPort::AttachAscii ? SerPort::ModeAscii : SerPort::ModeHex;
+        test::PortHarness::SendOf(*port).SetMode(kind == SerPort::AttachAscii ? SerPort::ModeAscii : SerPort::ModeHex);
         port->AttachBytes(kind, file);
-        EXPECT_EQ(port->output, file);
+        EXPECT_EQ(port->Sends().Output(), file);
         // The next edit reads the entry back from the control.
         if (kind == SerPort::AttachAscii)
             port->OnAsciiEntry();
         else
             port->OnHexEntry();
-        EXPECT_EQ(port->output, file);
+        EXPECT_EQ(port->Sends().Output(), file);
     }
 }
 
@@ -463,22 +465,22 @@ TEST_F(SendPanes, ChoosingAProtocolComposesTheEntry)
     BNFarticle* frame = CreateArticle("BNF", "sp_frame", "byte byte");
     frame->comment = "two bytes";
     FillProtocolLists();
-    port->mode = SerPort::ModeProto;
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
     port->UpdateSend(true);
     {
         QSignalBlocker blocker(proto().entry);
         proto().entry.setText("65 66");
     }
     port->OnProtoEntry();
-    EXPECT_EQ(port->output, "");
+    EXPECT_EQ(port->Sends().Output(), "");
     EXPECT_EQ(proto().preview.qtf(), "");
 
     Choose(proto().proto, frame->uid);
     port->OnProtoSelect();
-    const SendSlot& s = port->protoSlots[0];
+    const SendSlot& s = test::PortHarness::SendOf(*port).Slots(SerPort::ModeProto)[0];
     EXPECT_EQ(s.protoId, frame->uid);
     EXPECT_EQ(s.protoName, "sp_frame");
-    EXPECT_EQ(port->output, "AB");
+    EXPECT_EQ(port->Sends().Output(), "AB");
     EXPECT_EQ(proto().preview.qtf(), "[+70C 41 42]");
     EXPECT_EQ(proto().proto.shownText(), "sp_frame");
     EXPECT_EQ(TipAsText(proto().entry), "two bytes");
@@ -496,13 +498,13 @@ TEST_F(SendPanes, EditedProtocolsAreFollowedByTheShownPort)
     BNFarticle* answer = CreateArticle("BNF", "sp_deleted", "byte");
     const Uuid answerId = answer->uid;
     FillProtocolLists();
-    port->mode = SerPort::ModeProto;
-    SendSlot& s = port->protoSlots[0];
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
+    SendSlot& s = test::PortHarness::SendOf(*port).Slots(SerPort::ModeProto)[0];
     s.entry = "67";
     s.protoId = frame->uid;
     s.answerId = answerId;
     port->UpdateSend(true);
-    EXPECT_EQ(port->output, "C");
+    EXPECT_EQ(port->Sends().Output(), "C");
 
     // Renamed: the list shows the new name and the slot takes it.
     frame->name = "sp_renamed2";
@@ -525,9 +527,9 @@ TEST_F(SendPanes, EditedProtocolsAreFollowedByTheShownPort)
     EXPECT_TRUE(s.answerId.IsNull());
     EXPECT_EQ(s.answerProtoName, "");
     EXPECT_EQ(proto().actionProto.shownText(), "");
-    EXPECT_EQ(port->output, "C");
+    EXPECT_EQ(port->Sends().Output(), "C");
     port->OnProtoEntry();
-    EXPECT_EQ(port->output, "");
+    EXPECT_EQ(port->Sends().Output(), "");
 }
 
 TEST_F(SendPanes, OnlyTheShownPortInProtoModeFollowsProtocolChanges)
@@ -535,20 +537,20 @@ TEST_F(SendPanes, OnlyTheShownPortInProtoModeFollowsProtocolChanges)
     BNFarticle* frame = CreateArticle("BNF", "sp_kept", "byte");
     const Uuid id = frame->uid;
     FillProtocolLists();
-    port->protoSlots[0].protoId = id;
-    port->protoSlots[0].protoName = "sp_kept";
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeProto)[0].protoId = id;
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeProto)[0].protoName = "sp_kept";
     auto& space = GrammarRegistry::Instance().GetAdd("BNF");
     ASSERT_TRUE(space.Remove(space.Find(id)));
     FillProtocolLists();
 
-    port->mode = SerPort::ModeAscii;
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeAscii);
     port->ProtocolsChanged();
-    EXPECT_EQ(port->protoSlots[0].protoId, id);
-    port->mode = SerPort::ModeProto;
-    port->active = false;
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoId, id);
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
+    port->SetActive(false);
     port->ProtocolsChanged();
-    EXPECT_EQ(port->protoSlots[0].protoId, id);
-    EXPECT_EQ(port->protoSlots[0].protoName, "sp_kept");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoId, id);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoName, "sp_kept");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
     // Makes the port the shown one, as the main window's tab handling does.
     static void Show(SerPort& port)
     {
-        port.active = true;
+        port.SetActive(true);
         port.Activate();
     }
 
@@ -47,7 +47,7 @@ TEST_F(SerPortDevice, MissingDeviceGivesAClosedTabThatStatusButtonRetries)
 {
     auto port = harness.MakePort("/dev/ttyGONE", false);
     platform::FakeCommDevice* device = harness.device;
-    EXPECT_EQ(port->state, SerPort::StateClosed);
+    EXPECT_EQ(port->Device().State(), SerPort::StateClosed);
     Show(*port);
     EXPECT_TRUE(PortHarness::ShowsImage(pane().statusLabel, IMG::off()));
     EXPECT_FALSE(pane().statusButton.isChecked());
@@ -56,12 +56,12 @@ TEST_F(SerPortDevice, MissingDeviceGivesAClosedTabThatStatusButtonRetries)
     EXPECT_TRUE(pane().stateDTR.isHidden());
 
     pane().statusButton.click();  // still missing
-    EXPECT_EQ(port->state, SerPort::StateClosed);
+    EXPECT_EQ(port->Device().State(), SerPort::StateClosed);
     EXPECT_FALSE(pane().statusButton.isChecked());
 
     device->ClearFailures();  // the device is plugged in
     pane().statusButton.click();
-    EXPECT_EQ(port->state, SerPort::StateOpen);
+    EXPECT_EQ(port->Device().State(), SerPort::StateOpen);
     EXPECT_TRUE(device->IsOpen());
     EXPECT_EQ(device->OpenedPath(), "/dev/ttyGONE");
     EXPECT_TRUE(PortHarness::ShowsImage(pane().statusLabel, IMG::on()));
@@ -71,7 +71,7 @@ TEST_F(SerPortDevice, MissingDeviceGivesAClosedTabThatStatusButtonRetries)
     EXPECT_FALSE(pane().stateDTR.isHidden());
 
     pane().statusButton.click();
-    EXPECT_EQ(port->state, SerPort::StateClosed);
+    EXPECT_EQ(port->Device().State(), SerPort::StateClosed);
     EXPECT_FALSE(device->IsOpen());
 }
 
@@ -81,7 +81,7 @@ TEST_F(SerPortDevice, OptionGroupsActAsRadioButtons)
     Show(*port);
     EXPECT_TRUE(pane().settingStop0.isChecked());
     pane().settingStop1.click();  // "1.5"
-    EXPECT_EQ(port->stopBits, 3);
+    EXPECT_EQ(port->Device().Settings().stopBits, 3);
     EXPECT_TRUE(pane().settingStop1.isChecked());
     EXPECT_FALSE(pane().settingStop0.isChecked());
     EXPECT_FALSE(pane().settingStop2.isChecked());
@@ -90,8 +90,8 @@ TEST_F(SerPortDevice, OptionGroupsActAsRadioButtons)
 
     pane().settingParity1.click();  // "even"
     pane().settingWord2.click();
-    EXPECT_EQ(port->parity, 2);
-    EXPECT_EQ(port->wordLength, 6);
+    EXPECT_EQ(port->Device().Settings().parity, 2);
+    EXPECT_EQ(port->Device().Settings().wordLength, 6);
     EXPECT_TRUE(pane().settingParity1.isChecked());
     EXPECT_FALSE(pane().settingParity0.isChecked());
 
@@ -101,7 +101,7 @@ TEST_F(SerPortDevice, OptionGroupsActAsRadioButtons)
     // The device layer opens "1.5" with one stop bit.
     EXPECT_EQ(harness.device->State().stopBits, platform::OneStopBit);
     EXPECT_EQ(harness.device->State().parity, platform::ParityEven);
-    EXPECT_EQ(port->settings.stopBits, 3);
+    EXPECT_EQ(test::PortHarness::OpenedWith(*port).stopBits, 3);
 }
 
 TEST_F(SerPortDevice, BaudRateAppliesAtOnceWhenOpenAndAtTheNextOpenWhenClosed)
@@ -111,12 +111,12 @@ TEST_F(SerPortDevice, BaudRateAppliesAtOnceWhenOpenAndAtTheNextOpenWhenClosed)
     Show(*port);
     EXPECT_EQ(pane().settingBaud.currentData().toInt(), 9600);
     ChooseBaud(19200);
-    EXPECT_EQ(port->baud, 19200);
+    EXPECT_EQ(port->Device().Settings().baud, 19200);
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return device->State().baudRate == 19200; }));
 
     port->Close();
     ChooseBaud(57600);
-    EXPECT_EQ(port->baud, 57600);
+    EXPECT_EQ(port->Device().Settings().baud, 57600);
     EXPECT_EQ(device->State().baudRate, 19200);
     ASSERT_TRUE(port->Open());
     EXPECT_EQ(device->State().baudRate, 57600);
@@ -131,7 +131,7 @@ TEST_F(SerPortDevice, RefusedRateKeepsAndShowsTheOldOne)
     harness.device->FailCall(Call::SetState, 1);
     ChooseBaud(38400);
     // Handed to the worker; its refusal comes back through the port's queue.
-    EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return port->baud == 19200; }));
+    EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return port->Device().Settings().baud == 19200; }));
     EXPECT_EQ(harness.device->State().baudRate, 19200);
     EXPECT_EQ(pane().settingBaud.currentData().toInt(), 19200);
 }
@@ -142,17 +142,17 @@ TEST_F(SerPortDevice, NoRateSelectedIsIgnored)
     Show(*port);
     pane().settingBaud.setCurrentIndex(-1);
     emit pane().settingBaud.activated(-1);
-    EXPECT_EQ(port->baud, 9600);
+    EXPECT_EQ(port->Device().Settings().baud, 9600);
     pane().settingBaud.addItem("0", 0);
     ChooseBaud(0);
-    EXPECT_EQ(port->baud, 9600);
+    EXPECT_EQ(port->Device().Settings().baud, 9600);
     EXPECT_EQ(harness.device->State().baudRate, 9600);
 }
 
 TEST_F(SerPortDevice, RateNotInTheListSelectsNoEntry)
 {
     auto port = harness.MakePort();
-    port->baud = 4321;
+    test::PortHarness::SettingsOf(*port).baud = 4321;
     Show(*port);
     EXPECT_EQ(pane().settingBaud.currentIndex(), -1);
 }
@@ -163,7 +163,7 @@ TEST_F(SerPortDevice, DtrAndRtsClicksDriveTheLines)
     platform::FakeCommDevice* device = harness.device;
     Show(*port);
     // Opened without handshake: both lines up, and the indicators say so.
-    EXPECT_EQ(port->lineBits & (LineFlags::Dtr | LineFlags::Rts), LineFlags::Dtr | LineFlags::Rts);
+    EXPECT_EQ(port->Device().LineBits() & (LineFlags::Dtr | LineFlags::Rts), LineFlags::Dtr | LineFlags::Rts);
     EXPECT_TRUE(pane().stateDTR.isChecked());
     EXPECT_TRUE(pane().stateRTS.isChecked());
 
@@ -176,16 +176,16 @@ TEST_F(SerPortDevice, DtrAndRtsClicksDriveTheLines)
     EXPECT_TRUE(linesAre(false, false));
     pane().stateDTR.click();
     EXPECT_TRUE(linesAre(true, false));
-    EXPECT_EQ(port->lineBits & (LineFlags::Dtr | LineFlags::Rts), LineFlags::Dtr);
+    EXPECT_EQ(port->Device().LineBits() & (LineFlags::Dtr | LineFlags::Rts), LineFlags::Dtr);
 }
 
 TEST_F(SerPortDevice, OutputBitsFollowTheLinesAsOpened)
 {
     auto port = harness.MakePort();
-    port->lineBits = 0;
-    port->rtsCts = true;  // handshake: RTS is the driver's, only DTR is raised
+    test::PortHarness::SetLineBits(*port, 0);
+    test::PortHarness::SettingsOf(*port).rtsCts = true;  // handshake: RTS is the driver's, only DTR is raised
     ASSERT_TRUE(port->Open());
-    EXPECT_EQ(port->lineBits & (LineFlags::Dtr | LineFlags::Rts), LineFlags::Dtr);
+    EXPECT_EQ(port->Device().LineBits() & (LineFlags::Dtr | LineFlags::Rts), LineFlags::Dtr);
 }
 
 TEST_F(SerPortDevice, LineChangesAreStoredOnlyWhileShown)
@@ -195,23 +195,23 @@ TEST_F(SerPortDevice, LineChangesAreStoredOnlyWhileShown)
     // The worker reports its first reading (no input lines) once; let that pass, so that only
     // the test reports from here on.
     ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->CallCount(Call::GetModemStatus) >= 2; }));
-    const int outputs = port->lineBits & (LineFlags::Dtr | LineFlags::Rts);
+    const int outputs = port->Device().LineBits() & (LineFlags::Dtr | LineFlags::Rts);
     port->OnLineStatus(LineFlags::Cts);
     ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return pane().stateCTS.isChecked(); }));
-    EXPECT_EQ(port->lineBits, outputs | LineFlags::Cts);
+    EXPECT_EQ(port->Device().LineBits(), outputs | LineFlags::Cts);
 
-    port->active = false;  // another tab is selected
+    port->SetActive(false);  // another tab is selected
     port->OnLineStatus(LineFlags::Dsr | LineFlags::Dcd);
-    EXPECT_EQ(port->lineBits, outputs | LineFlags::Cts);
+    EXPECT_EQ(port->Device().LineBits(), outputs | LineFlags::Cts);
     port->OnLineStatus(-1);  // a failed reading changes nothing either
     Show(*port);
     EXPECT_TRUE(pane().stateCTS.isChecked());
     EXPECT_FALSE(pane().stateDSR.isChecked());
 
     port->OnLineStatus(-1);
-    EXPECT_EQ(port->lineBits, outputs | LineFlags::Cts);
+    EXPECT_EQ(port->Device().LineBits(), outputs | LineFlags::Cts);
     port->OnLineStatus(LineFlags::Ring);  // the input bits are replaced, the outputs kept
-    EXPECT_EQ(port->lineBits, outputs | LineFlags::Ring);
+    EXPECT_EQ(port->Device().LineBits(), outputs | LineFlags::Ring);
 }
 
 TEST_F(SerPortDevice, WorkerReportsTheInputLines)
@@ -231,17 +231,17 @@ TEST_F(SerPortDevice, FlowOptions)
     EXPECT_TRUE(pane().flowNone.isChecked());
     pane().flowRTSCTS.click();
     pane().flowXONXOFF.click();
-    EXPECT_TRUE(port->rtsCts);
-    EXPECT_TRUE(port->xonXoff);
+    EXPECT_TRUE(port->Device().Settings().rtsCts);
+    EXPECT_TRUE(port->Device().Settings().xonXoff);
     EXPECT_FALSE(pane().flowNone.isChecked());
     pane().flowXONXOFF.click();
-    EXPECT_FALSE(port->xonXoff);
+    EXPECT_FALSE(port->Device().Settings().xonXoff);
     EXPECT_FALSE(pane().flowNone.isChecked());
     pane().flowXONXOFF.click();
 
     pane().flowNone.click();
-    EXPECT_FALSE(port->rtsCts);
-    EXPECT_FALSE(port->xonXoff);
+    EXPECT_FALSE(port->Device().Settings().rtsCts);
+    EXPECT_FALSE(port->Device().Settings().xonXoff);
     EXPECT_TRUE(pane().flowNone.isChecked());
     EXPECT_FALSE(pane().flowRTSCTS.isChecked());
     EXPECT_FALSE(pane().flowXONXOFF.isChecked());
@@ -252,8 +252,8 @@ TEST_F(SerPortDevice, FlowOptions)
 TEST_F(SerPortDevice, ActivateAsksForTheSendModeAndProfile)
 {
     auto port = harness.MakePort();
-    port->mode = SerPort::ModeHex;
-    port->slot = 4;
+    test::PortHarness::SendOf(*port).SetMode(SerPort::ModeHex);
+    test::PortHarness::SendOf(*port).SetSlot(4);
     Show(*port);
     EXPECT_EQ(harness.gui.modes, std::vector<int>{SerPort::ModeHex});
     EXPECT_EQ(harness.gui.profiles, std::vector<int>{4});
@@ -264,11 +264,11 @@ TEST_F(SerPortDevice, OnlyTheShownPortsHandlersAreBound)
     auto first = harness.MakePort("/dev/ttyA", false);
     auto second = harness.MakePort("/dev/ttyB", false);
     Show(*first);
-    first->active = false;
+    first->SetActive(false);
     Show(*second);
     pane().settingStop2.click();
-    EXPECT_EQ(second->stopBits, 2);
-    EXPECT_EQ(first->stopBits, 1);
+    EXPECT_EQ(second->Device().Settings().stopBits, 2);
+    EXPECT_EQ(first->Device().Settings().stopBits, 1);
     EXPECT_TRUE(static_cast<bool>(harness.window.logGrid.WhenLayout));
 
     // The shown port goes: nothing of it stays bound.
@@ -277,14 +277,14 @@ TEST_F(SerPortDevice, OnlyTheShownPortsHandlersAreBound)
     EXPECT_FALSE(static_cast<bool>(harness.window.logGrid.WhenLayout));
     EXPECT_FALSE(static_cast<bool>(harness.window.logGrid.WhenLeftDouble));
     pane().settingStop0.click();
-    EXPECT_EQ(first->stopBits, 1);
+    EXPECT_EQ(first->Device().Settings().stopBits, 1);
 
     // A port that is not the shown one leaves the bindings alone when it goes.
     Show(*first);
     auto third = harness.MakePort("/dev/ttyC", false);
     third.reset();
     pane().settingStop2.click();
-    EXPECT_EQ(first->stopBits, 2);
+    EXPECT_EQ(first->Device().Settings().stopBits, 2);
 }
 
 TEST_F(SerPortDevice, SendDoneReleasesTheButton)
@@ -295,21 +295,20 @@ TEST_F(SerPortDevice, SendDoneReleasesTheButton)
     button.setChecked(true);
     button.setText("Stop");
     harness.window.sendGroup.setEnabled(false);
-    port->sending = true;
-    port->OnSendDone(port->runningSend);
+    test::PortHarness::SetSending(*port, true);
+    port->OnSendDone(port->Sends().RunningSend());
     EXPECT_FALSE(button.isChecked());
     EXPECT_EQ(button.text(), "Send");
     EXPECT_TRUE(harness.window.sendGroup.isEnabled());
-    EXPECT_FALSE(port->sending);  // a single send that wrote nothing does not stay "sending"
+    EXPECT_FALSE(port->Sends().IsSending());  // a single send that wrote nothing does not stay "sending"
 
     // A repeated send ended by closing the device is over too, or the port would stay
     // "sending" with nothing running.
-    port->repeating = true;
-    port->sending = true;
-    port->active = false;
+    test::PortHarness::SetSending(*port, true, true);
+    port->SetActive(false);
     button.setChecked(true);
-    port->OnSendDone(port->runningSend);
-    EXPECT_FALSE(port->sending);
+    port->OnSendDone(port->Sends().RunningSend());
+    EXPECT_FALSE(port->Sends().IsSending());
     EXPECT_TRUE(button.isChecked());  // not shown: the shared button is not touched
 }
 

@@ -75,8 +75,8 @@ protected:
     void Show(SerPort& shown)
     {
         if (port && port.get() != &shown)
-            port->active = false;
-        shown.active = true;
+            port->SetActive(false);
+        shown.SetActive(true);
         grid().WhenLayout = [&shown] { shown.OnGridLayout(); };
         grid().WhenHover = [&shown](QPoint p, quint32 flags) { shown.OnGridMouseMove(p, flags); };
         grid().WhenHeaderLayout = [&shown] { shown.OnGridHeaderLayout(); };
@@ -89,8 +89,7 @@ protected:
     // Adds rows as traffic does (no height yet) and refreshes.
     void Add(LogLine row, int count = 1)
     {
-        for (int i = 0; i < count; ++i)
-            port->rows.push_back(row);
+        test::PortHarness::AddRows(*port, std::vector<LogLine>(static_cast<std::size_t>(count), row));
         port->RefreshGrid(false);
     }
 
@@ -141,22 +140,22 @@ TEST_F(SerPortGridTest, GridFontAdvancesWholeEqualCells)
 
 TEST_F(SerPortGridTest, BytesPerRowAndHeightsFollowTheDumpColumn)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     EXPECT_EQ(n, BytesPerDumpLine(grid().columnWidth(3), GridCharWidth()));
     ASSERT_GT(n, 2);
     const int l = GridLineHeight();
     Add(Row(1, std::string(2 * n + 1, 'x')));
-    EXPECT_EQ(port->rows[0].lineCount, 3);
-    EXPECT_EQ(port->rows[0].height, 3 * l + l / 2);
-    EXPECT_EQ(grid().rowHeight(0), port->rows[0].height);
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 3);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 3 * l + l / 2);
+    EXPECT_EQ(grid().rowHeight(0), port->Traffic().Rows()[0].height);
 
     // Narrowing the Dump column to a third re-measures the row under the new width.
     const std::vector<int> widths = grid().columnWidths();
     grid().setColumnWidths({widths[0], widths[1], widths[2] + widths[3] * 2 / 3, widths[3] / 3});
-    ASSERT_LT(port->bytesPerRow, n);
-    EXPECT_EQ(port->bytesPerRow, BytesPerDumpLine(grid().columnWidth(3), GridCharWidth()));
-    const int lines = (2 * n + 1 + port->bytesPerRow - 1) / port->bytesPerRow;
-    EXPECT_EQ(port->rows[0].lineCount, lines);
+    ASSERT_LT(port->Dump().BytesPerRow(), n);
+    EXPECT_EQ(port->Dump().BytesPerRow(), BytesPerDumpLine(grid().columnWidth(3), GridCharWidth()));
+    const int lines = (2 * n + 1 + port->Dump().BytesPerRow() - 1) / port->Dump().BytesPerRow();
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, lines);
     EXPECT_EQ(grid().rowHeight(0), lines * l + l / 2);
 }
 
@@ -164,14 +163,14 @@ TEST_F(SerPortGridTest, BytesPerRowAndHeightsFollowTheDumpColumn)
 // lines each notice adds.
 TEST_F(SerPortGridTest, ANoticeGrowsTheRowAndTheTotalByItsLines)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int l = GridLineHeight();
     Add(Row(0, "sent"));
     port->OnReceive(std::string(static_cast<std::size_t>(10 * n), 'a'), 0, true);
     const int total = grid().totalHeight();
     ASSERT_EQ(grid().rowHeight(1), 10 * l + l / 2);
     port->OnReceive(std::string(static_cast<std::size_t>(3 * n), 'b'), 0, false);
-    EXPECT_EQ(port->rows[1].lineCount, 13);
+    EXPECT_EQ(port->Traffic().Rows()[1].lineCount, 13);
     EXPECT_EQ(grid().rowHeight(1), 13 * l + l / 2);
     EXPECT_EQ(grid().totalHeight(), total + 3 * l);
 }
@@ -181,9 +180,9 @@ TEST_F(SerPortGridTest, ANarrowDumpColumnShowsOneBytePerLine)
     Add(Row(1, "abc"));
     const std::vector<int> widths = grid().columnWidths();
     grid().setColumnWidths({widths[0], widths[1], widths[2] + widths[3] - 12, 12});
-    EXPECT_EQ(port->bytesPerRow, 1);
-    EXPECT_EQ(port->rows[0].lineCount, 3);
-    const QImage image = PaintCell(port->column3, 3, 0);  // margins wider than the column
+    EXPECT_EQ(port->Dump().BytesPerRow(), 1);
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 3);
+    const QImage image = PaintCell(port->Display(3), 3, 0);  // margins wider than the column
     EXPECT_EQ(image.pixelColor(1, 1), QColor(241, 255, 241));
 }
 
@@ -192,34 +191,34 @@ TEST_F(SerPortGridTest, StoredHeightsStayUntilTheWidthChanges)
     LogLine loaded = Row(1, "x");
     loaded.height = 99;
     loaded.lineCount = 4;
-    port->rows.push_back(loaded);
+    test::PortHarness::AddRows(*port, {loaded});
     port->RefreshGrid(true);
-    EXPECT_EQ(port->rows[0].height, 99);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 99);
     EXPECT_EQ(grid().rowHeight(0), 99);
 
     // A new row gets its height; the loaded one keeps its own.
     Add(Row(0, "y"));
-    EXPECT_EQ(port->rows[1].height, GridLineHeight() + GridLineHeight() / 2);
-    EXPECT_EQ(port->rows[0].height, 99);
+    EXPECT_EQ(port->Traffic().Rows()[1].height, GridLineHeight() + GridLineHeight() / 2);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 99);
 
     std::vector<int> widths = grid().columnWidths();
     grid().setColumnWidths({widths[0], widths[1], widths[2] + 10, widths[3] - 10});
-    EXPECT_EQ(port->rows[0].height, GridLineHeight() + GridLineHeight() / 2);
-    EXPECT_EQ(port->rows[0].lineCount, 1);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, GridLineHeight() + GridLineHeight() / 2);
+    EXPECT_EQ(port->Traffic().Rows()[0].lineCount, 1);
 }
 
 TEST_F(SerPortGridTest, ColoursOnWhitePaper)
 {
     Add(Row(1, "\xDB\xDB"));
     Add(Row(0, "\xDB"));
-    const QImage received0 = PaintCell(port->column0, 0, 0);
-    const QImage received1 = PaintCell(port->column1, 1, 0);
-    const QImage received3 = PaintCell(port->column3, 3, 0);
+    const QImage received0 = PaintCell(port->Display(0), 0, 0);
+    const QImage received1 = PaintCell(port->Display(1), 1, 0);
+    const QImage received3 = PaintCell(port->Display(3), 3, 0);
     EXPECT_EQ(received0.pixelColor(1, 1), QColor(205, 255, 205));
     EXPECT_EQ(received1.pixelColor(1, 1), QColor(241, 255, 241));
     EXPECT_EQ(received3.pixelColor(1, 1), QColor(241, 255, 241));
     const int c = GridCharWidth();
-    const int hexLeft = HexOffset(port->bytesPerRow, c);
+    const int hexLeft = HexOffset(port->Dump().BytesPerRow(), c);
     EXPECT_EQ(received3.pixelColor(hexLeft + 1, DumpMargin), QColor(234, 248, 234));
     EXPECT_EQ(received3.pixelColor(hexLeft - 1, DumpMargin), QColor(241, 255, 241));
 
@@ -235,10 +234,10 @@ TEST_F(SerPortGridTest, ColoursOnWhitePaper)
             hexInk |= received3.pixelColor(x, y) == QColor(32, 32, 32);
     EXPECT_TRUE(hexInk);
 
-    EXPECT_EQ(PaintCell(port->column0, 0, 1).pixelColor(1, 1), QColor(205, 205, 255));
-    EXPECT_EQ(PaintCell(port->column2, 2, 1).pixelColor(1, 1), QColor(241, 241, 255));
+    EXPECT_EQ(PaintCell(port->Display(0), 0, 1).pixelColor(1, 1), QColor(205, 205, 255));
+    EXPECT_EQ(PaintCell(port->Display(2), 2, 1).pixelColor(1, 1), QColor(241, 241, 255));
     // On the cursor row the characters take the row's ink.
-    const QImage cursor = PaintCell(port->column3, 3, 1, CellDisplay::Cursor);
+    const QImage cursor = PaintCell(port->Display(3), 3, 1, CellDisplay::Cursor);
     EXPECT_EQ(cursor.pixelColor(DumpMargin + c / 2, middle), QColor(Qt::black));
 }
 
@@ -247,19 +246,19 @@ TEST_F(SerPortGridTest, RowsThePortDoesNotHaveDrawNothing)
     Add(Row(1, "x"));
     grid().setRowCount(3);  // the grid has more lines than the port has rows
     grid().setRowHeight(2, 40);
-    const QImage image = PaintCell(port->column3, 3, 2);
+    const QImage image = PaintCell(port->Display(3), 3, 2);
     EXPECT_FALSE(InkBox(image, Qt::magenta, image.rect()).isValid());
-    EXPECT_FALSE(InkBox(PaintCell(port->column0, 0, 2), Qt::magenta, image.rect()).isValid());
+    EXPECT_FALSE(InkBox(PaintCell(port->Display(0), 0, 2), Qt::magenta, image.rect()).isValid());
 }
 
 TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int l = GridLineHeight();
     Add(Row(1, "x"));
     Add(Row(1, std::string(static_cast<std::size_t>(n) * 200, '\xDB')));
     const int y = grid().rowTop(1);
-    const int h = port->rows[1].height;
+    const int h = port->Traffic().Rows()[1].height;
     const int view = grid().viewHeight();
     ASSERT_GT(h, view + 1000);
     grid().setScrollPosition(y + 1000);
@@ -267,9 +266,9 @@ TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
     ASSERT_EQ(s, y + 1000);
 
     // Only dump lines in view are drawn: each one wholly inside has ink, none wholly outside.
-    const QImage dump = PaintCell(port->column3, 3, 1);
+    const QImage dump = PaintCell(port->Display(3), 3, 1);
     const QColor background(241, 255, 241);
-    for (int k = 0; k < port->rows[1].lineCount; ++k) {
+    for (int k = 0; k < port->Traffic().Rows()[1].lineCount; ++k) {
         const int top = y + DumpMargin + k * l;  // row space
         // Inside the line: a block glyph may reach a pixel into its neighbours.
         const QRect characters(DumpMargin, top - y + 1, n * GridCharWidth(), l - 2);
@@ -283,12 +282,12 @@ TEST_F(SerPortGridTest, TallRowShowsItsContentInTheVisiblePart)
 
     // The icon and the time are centred on the visible part, not on the row.
     const int centre = view / 2;  // the visible part is the whole view; view y
-    const QImage icon = PaintCell(port->column0, 0, 1);
+    const QImage icon = PaintCell(port->Display(0), 0, 1);
     const QRect iconBox = InkBox(icon, QColor(205, 255, 205), icon.rect()).translated(0, y - s);
     ASSERT_TRUE(iconBox.isValid());
     EXPECT_GE(iconBox.top(), centre - 8);
     EXPECT_LE(iconBox.bottom(), centre + 8);
-    const QImage time = PaintCell(port->column1, 1, 1);
+    const QImage time = PaintCell(port->Display(1), 1, 1);
     const QRect timeBox = InkBox(time, QColor(241, 255, 241), time.rect()).translated(0, y - s);
     ASSERT_TRUE(timeBox.isValid());
     const int half = StdFontCellHeight() / 2 + 1;
@@ -333,7 +332,7 @@ TEST_F(SerPortGridTest, ReWrappedRowsKeepTheViewInPlace)
         // The rows keep their heights; the view's height changes.
         {"window made lower", false, [this] { test::showResized(harness.window, 1000, 500); }},
     };
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
         test::showResized(harness.window, 1000, 700);
@@ -371,11 +370,11 @@ TEST_F(SerPortGridTest, ReWrappedRowsKeepTheViewInPlace)
 TEST_F(SerPortGridTest, RefreshShowsTheSendStateWithoutRunningTheButton)
 {
     QSignalSpy toggled(&harness.window.sendGroup.sendButton, &QToolButton::toggled);
-    port->sending = true;
+    test::PortHarness::SetSending(*port, true);
     port->RefreshGrid(false);
     EXPECT_TRUE(harness.window.sendGroup.sendButton.isChecked());
     EXPECT_EQ(harness.window.sendGroup.sendButton.text(), QStringLiteral("Stop"));
-    port->sending = false;
+    test::PortHarness::SetSending(*port, false);
     port->RefreshGrid(false);
     EXPECT_FALSE(harness.window.sendGroup.sendButton.isChecked());
     EXPECT_EQ(harness.window.sendGroup.sendButton.text(), QStringLiteral("Send"));
@@ -385,7 +384,7 @@ TEST_F(SerPortGridTest, RefreshShowsTheSendStateWithoutRunningTheButton)
 TEST_F(SerPortGridTest, DoubleClickClearsOnlyTheShownPortsLog)
 {
     std::unique_ptr<SerPort> other = harness.MakePort("/dev/ttyFAKE1");
-    other->rows.push_back(Row(1, "other"));
+    test::PortHarness::AddRows(*other, {Row(1, "other")});
     Add(Row(0, "sent"));
     LogLine unlogged = Row(1, "last");
     unlogged.logged = false;
@@ -397,15 +396,15 @@ TEST_F(SerPortGridTest, DoubleClickClearsOnlyTheShownPortsLog)
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid().viewport(), &click);
 
-    EXPECT_TRUE(port->rows.empty());
+    EXPECT_TRUE(port->Traffic().Rows().empty());
     EXPECT_EQ(grid().rowCount(), 0);
-    ASSERT_EQ(other->rows.size(), 1u);
-    EXPECT_EQ(other->rows[0].data, "other");
+    ASSERT_EQ(other->Traffic().Rows().size(), 1u);
+    EXPECT_EQ(other->Traffic().Rows()[0].data, "other");
 }
 
 TEST_F(SerPortGridTest, HoverFindsTheByteDrawnUnderTheMouse)
 {
-    const int n = port->bytesPerRow;
+    const int n = port->Dump().BytesPerRow();
     const int c = GridCharWidth();
     const int l = GridLineHeight();
     Add(Row(1, "first"));
@@ -416,31 +415,31 @@ TEST_F(SerPortGridTest, HoverFindsTheByteDrawnUnderTheMouse)
 
     // The middle of the third character, and of the third hex pair, on the second line.
     MoveMouse({left + DumpMargin + 2 * c + c / 2, secondLine});
-    EXPECT_EQ(port->hover.row, 1);
-    EXPECT_EQ(port->hover.line, 1);
-    EXPECT_EQ(port->hover.byte, 2);
+    EXPECT_EQ(port->Dump().Hover().row, 1);
+    EXPECT_EQ(port->Dump().Hover().line, 1);
+    EXPECT_EQ(port->Dump().Hover().byte, 2);
     MoveMouse({left + DumpMargin + HexOffset(n, c) + 2 * 3 * c + c, secondLine});
-    EXPECT_EQ(port->hover.byte, 2);
+    EXPECT_EQ(port->Dump().Hover().byte, 2);
 
     // The gap between the parts highlights the line but no byte.
     MoveMouse({left + DumpMargin + n * c + c, secondLine});
-    EXPECT_EQ(port->hover.row, 1);
-    EXPECT_EQ(port->hover.line, 1);
-    EXPECT_EQ(port->hover.byte, -1);
+    EXPECT_EQ(port->Dump().Hover().row, 1);
+    EXPECT_EQ(port->Dump().Hover().line, 1);
+    EXPECT_EQ(port->Dump().Hover().byte, -1);
 
     // Left of the Dump column and below the rows nothing changes.
     MoveMouse({left + DumpMargin + c / 2, rowTop + DumpMargin + l / 2});
-    const SerPort::Hover before = port->hover;
+    const DumpHover before = port->Dump().Hover();
     MoveMouse({left - 3, secondLine});
-    EXPECT_EQ(port->hover.row, before.row);
-    EXPECT_EQ(port->hover.line, before.line);
-    EXPECT_EQ(port->hover.byte, before.byte);
+    EXPECT_EQ(port->Dump().Hover().row, before.row);
+    EXPECT_EQ(port->Dump().Hover().line, before.line);
+    EXPECT_EQ(port->Dump().Hover().byte, before.byte);
     MoveMouse({left + 20, grid().totalHeight() + 5});
-    EXPECT_EQ(port->hover.byte, before.byte);
-    EXPECT_EQ(port->hover.line, before.line);
+    EXPECT_EQ(port->Dump().Hover().byte, before.byte);
+    EXPECT_EQ(port->Dump().Hover().line, before.line);
 
     // The highlight stands on the hovered byte in both parts.
-    const QImage image = PaintCell(port->column3, 3, 1);
+    const QImage image = PaintCell(port->Display(3), 3, 1);
     const DumpColours colours = DumpColoursFor({255, 255, 255}, {0, 0, 0}, true, false);
     const int y = DumpMargin;  // the top pixel row of the first line, above the glyphs
     EXPECT_EQ(image.pixelColor(DumpMargin, y), ToColor(colours.byteHighlight));

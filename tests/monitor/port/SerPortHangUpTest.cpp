@@ -46,7 +46,7 @@ public:
 std::size_t SentRows(const SerPort& port)
 {
     std::size_t count = 0;
-    for (const LogLine& row : port.rows)
+    for (const LogLine& row : port.Traffic().Rows())
         count += row.direction == RowSent ? 1 : 0;
     return count;
 }
@@ -82,28 +82,30 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     auto counting = std::make_unique<CountingPort>();
     CountingPort* device = counting.get();
     auto port = harness.MakePortOn(std::move(counting), link);
-    ASSERT_EQ(port->state, SerPort::StateOpen);
-    port->active = true;
+    ASSERT_EQ(port->Device().State(), SerPort::StateOpen);
+    port->SetActive(true);
     port->Activate();
 
     ASSERT_TRUE(first.Send("hello"));
-    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return !port->rows.empty() && port->rows[0].data == "hello"; }));
+    ASSERT_TRUE(PortHarness::PumpUntil(
+        *port, [&] { return !port->Traffic().Rows().empty() && port->Traffic().Rows()[0].data == "hello"; }));
     if (repeat) {
-        SendSlot& slot = port->CurrentSlot();
+        SendSlot& slot = test::PortHarness::SendOf(*port).CurrentSlot();
         slot.entry = "ping";
         slot.isRepeat = true;
         slot.repeatPeriod = 20;
         port->UpdateSend(true);
         port->SendNow();
         ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return SentRows(*port) >= 2; }));
-        ASSERT_TRUE(port->sending);
+        ASSERT_TRUE(port->Sends().IsSending());
         ASSERT_EQ(sendButton().text(), "Stop");
     }
 
-    const std::vector<LogLine> before = port->rows;
+    const std::vector<LogLine> before = port->Traffic().Rows();
     const auto goneAt = std::chrono::steady_clock::now();
     first.CloseMaster();
-    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return port->state == SerPort::StateClosed && !port->sending; }));
+    ASSERT_TRUE(PortHarness::PumpUntil(
+        *port, [&] { return port->Device().State() == SerPort::StateClosed && !port->Sends().IsSending(); }));
     std::cout
         << "closed "
         << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - goneAt).count()
@@ -116,10 +118,10 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     EXPECT_FALSE(sendButton().isEnabled());
     EXPECT_TRUE(harness.window.sendGroup.isEnabled());
     // Rows are kept: those of before are all there, unchanged (a last sent row may follow).
-    ASSERT_GE(port->rows.size(), before.size());
+    ASSERT_GE(port->Traffic().Rows().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(port->rows[i].direction, before[i].direction) << i;
-        EXPECT_EQ(port->rows[i].data, before[i].data) << i;
+        EXPECT_EQ(port->Traffic().Rows()[i].direction, before[i].direction) << i;
+        EXPECT_EQ(port->Traffic().Rows()[i].data, before[i].data) << i;
     }
 
     // Idle while gone: the worker makes no device call at all.
@@ -132,19 +134,19 @@ TEST_P(SerPortHangUp, ClosesThePortKeepsItsRowsAndOpensAgainOnceTheDeviceIsBack)
     // not keep the old pty's name: another test may get a new pty of that name meanwhile.)
     Link(folder.File("nothing"));
     pane().statusButton.click();
-    EXPECT_EQ(port->state, SerPort::StateClosed);
+    EXPECT_EQ(port->Device().State(), SerPort::StateClosed);
     EXPECT_FALSE(pane().statusButton.isChecked());
 
     PtyPair second;
     ASSERT_TRUE(second.Ok());
     Link(second.SlavePath());
     pane().statusButton.click();
-    ASSERT_EQ(port->state, SerPort::StateOpen);
+    ASSERT_EQ(port->Device().State(), SerPort::StateOpen);
     EXPECT_TRUE(PortHarness::ShowsImage(pane().statusLabel, IMG::on()));
     EXPECT_TRUE(sendButton().isEnabled());
     ASSERT_TRUE(second.Send("again"));
-    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return port->rows.back().data == "again"; }));
-    EXPECT_EQ(port->rows.back().direction, RowReceived);
+    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return port->Traffic().Rows().back().data == "again"; }));
+    EXPECT_EQ(port->Traffic().Rows().back().direction, RowReceived);
     EXPECT_EQ(second.ReceiveAll(100ms), "");  // an ended repeat does not resume
 }
 

@@ -34,13 +34,9 @@ bool LoadPort(SerPort& port, const std::string& content)
 // Opens the port's device under the worker's lock as the port does, unless it is open already.
 void EnsureOpen(SerPort& port)
 {
-    if (port.state == SerPort::StateOpen)
+    if (port.Device().IsOpen())
         return;
-    port.settings.baud = port.baud;
-    const auto lock = port.worker->LockPort();
-    ASSERT_GE(port.port->Open(port.deviceName.c_str(), &port.settings), 0);
-    port.worker->SetOpen(true);
-    port.state = SerPort::StateOpen;
+    ASSERT_TRUE(test::PortHarness::OpenBehindThePort(port));
 }
 
 // The items of a port, written by hand: the five settings, three slot vectors and the rows.
@@ -63,25 +59,25 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
     const Uuid protoId = CreateArticle(GrammarNamespace, protoName, "")->uid;
 
     auto stored = harness.MakePort("/dev/ttyFAKE0");
-    stored->baud = 115200;
-    stored->rtsCts = true;
-    stored->xonXoff = true;
-    stored->mode = SerPort::ModeProto;
-    stored->slot = 7;
-    stored->wordLength = 7;
-    stored->parity = 2;
-    stored->stopBits = 2;
+    test::PortHarness::SettingsOf(*stored).baud = 115200;
+    test::PortHarness::SettingsOf(*stored).rtsCts = true;
+    test::PortHarness::SettingsOf(*stored).xonXoff = true;
+    test::PortHarness::SendOf(*stored).SetMode(SerPort::ModeProto);
+    test::PortHarness::SendOf(*stored).SetSlot(7);
+    test::PortHarness::SettingsOf(*stored).wordLength = 7;
+    test::PortHarness::SettingsOf(*stored).parity = 2;
+    test::PortHarness::SettingsOf(*stored).stopBits = 2;
     for (int i = 0; i < SendSlotCount; ++i) {
-        stored->asciiSlots[i].entry = "ascii" + std::to_string(i);
-        stored->asciiSlots[i].isCR = i % 2 == 0;
-        stored->asciiSlots[i].repeatPeriod = 10 + i;
-        stored->hexSlots[i].entry = "0" + std::to_string(i);
-        stored->hexSlots[i].isRepeat = i == 3;
-        stored->protoSlots[i].entry = "values " + std::to_string(i);
-        stored->protoSlots[i].protoName = protoName;
-        stored->protoSlots[i].answerProtoName = i == 5 ? protoName : "";
-        stored->protoSlots[i].isActionAnswer = i == 5;
-        stored->protoSlots[i].actionDelay = i;
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeAscii)[i].entry = "ascii" + std::to_string(i);
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeAscii)[i].isCR = i % 2 == 0;
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeAscii)[i].repeatPeriod = 10 + i;
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeHex)[i].entry = "0" + std::to_string(i);
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeHex)[i].isRepeat = i == 3;
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeProto)[i].entry = "values " + std::to_string(i);
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeProto)[i].protoName = protoName;
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeProto)[i].answerProtoName = i == 5 ? protoName : "";
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeProto)[i].isActionAnswer = i == 5;
+        test::PortHarness::SendOf(*stored).Slots(SerPort::ModeProto)[i].actionDelay = i;
     }
     for (int i = 0; i < 3; ++i) {
         LogLine row;
@@ -89,7 +85,7 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
         row.data = std::string(static_cast<std::size_t>(100 * i), static_cast<char>('a' + i));
         row.timeText = "00:0" + std::to_string(i) + ".000";
         row.logged = i == 0;  // logged or not, every row is stored
-        stored->rows.push_back(row);
+        PortHarness::AddRows(*stored, {row});
     }
     const std::string bytes = StoredPort(*stored);
     ASSERT_GT(bytes.size(), 14u);
@@ -97,37 +93,39 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
     EXPECT_EQ(bytes[14], 0x0B);  // ten ASCII slots
 
     auto loaded = harness.MakePort("/dev/ttyFAKE1");
-    loaded->wordLength = 6;  // not in the file: a load leaves them alone
+    test::PortHarness::SettingsOf(*loaded).wordLength = 6;  // not in the file: a load leaves them alone
     ASSERT_TRUE(LoadPort(*loaded, bytes));
-    EXPECT_EQ(loaded->baud, 115200);
-    EXPECT_TRUE(loaded->rtsCts);
-    EXPECT_TRUE(loaded->xonXoff);
-    EXPECT_EQ(loaded->mode, SerPort::ModeProto);
-    EXPECT_EQ(loaded->slot, 7);
-    EXPECT_EQ(loaded->wordLength, 6);
-    EXPECT_EQ(loaded->parity, 0);
-    EXPECT_EQ(loaded->stopBits, 1);
-    ASSERT_EQ(loaded->asciiSlots.size(), 10u);
-    ASSERT_EQ(loaded->hexSlots.size(), 10u);
-    ASSERT_EQ(loaded->protoSlots.size(), 10u);
+    EXPECT_EQ(loaded->Device().Settings().baud, 115200);
+    EXPECT_TRUE(loaded->Device().Settings().rtsCts);
+    EXPECT_TRUE(loaded->Device().Settings().xonXoff);
+    EXPECT_EQ(loaded->Sends().Mode(), SerPort::ModeProto);
+    EXPECT_EQ(loaded->Sends().Slot(), 7);
+    EXPECT_EQ(loaded->Device().Settings().wordLength, 6);
+    EXPECT_EQ(loaded->Device().Settings().parity, 0);
+    EXPECT_EQ(loaded->Device().Settings().stopBits, 1);
+    ASSERT_EQ(loaded->Sends().Slots(SerPort::ModeAscii).size(), 10u);
+    ASSERT_EQ(loaded->Sends().Slots(SerPort::ModeHex).size(), 10u);
+    ASSERT_EQ(loaded->Sends().Slots(SerPort::ModeProto).size(), 10u);
     for (int i = 0; i < SendSlotCount; ++i) {
-        EXPECT_EQ(loaded->asciiSlots[i].entry, stored->asciiSlots[i].entry);
-        EXPECT_EQ(loaded->asciiSlots[i].isCR, stored->asciiSlots[i].isCR);
-        EXPECT_EQ(loaded->asciiSlots[i].repeatPeriod, 10 + i);
-        EXPECT_EQ(loaded->hexSlots[i].entry, stored->hexSlots[i].entry);
-        EXPECT_EQ(loaded->hexSlots[i].isRepeat, i == 3);
-        EXPECT_EQ(loaded->protoSlots[i].entry, stored->protoSlots[i].entry);
-        EXPECT_EQ(loaded->protoSlots[i].protoId, protoId);
-        EXPECT_EQ(loaded->protoSlots[i].answerId.IsNull(), i != 5);
-        EXPECT_EQ(loaded->protoSlots[i].isActionAnswer, i == 5);
-        EXPECT_EQ(loaded->protoSlots[i].actionDelay, i);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeAscii)[i].entry,
+                  stored->Sends().Slots(SerPort::ModeAscii)[i].entry);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeAscii)[i].isCR, stored->Sends().Slots(SerPort::ModeAscii)[i].isCR);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeAscii)[i].repeatPeriod, 10 + i);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeHex)[i].entry, stored->Sends().Slots(SerPort::ModeHex)[i].entry);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeHex)[i].isRepeat, i == 3);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeProto)[i].entry,
+                  stored->Sends().Slots(SerPort::ModeProto)[i].entry);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeProto)[i].protoId, protoId);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeProto)[i].answerId.IsNull(), i != 5);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeProto)[i].isActionAnswer, i == 5);
+        EXPECT_EQ(loaded->Sends().Slots(SerPort::ModeProto)[i].actionDelay, i);
     }
-    ASSERT_EQ(loaded->rows.size(), 3u);
+    ASSERT_EQ(loaded->Traffic().Rows().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(loaded->rows[i].direction, stored->rows[i].direction);
-        EXPECT_EQ(loaded->rows[i].data, stored->rows[i].data);
-        EXPECT_EQ(loaded->rows[i].timeText, stored->rows[i].timeText);
-        EXPECT_TRUE(loaded->rows[i].logged);
+        EXPECT_EQ(loaded->Traffic().Rows()[i].direction, stored->Traffic().Rows()[i].direction);
+        EXPECT_EQ(loaded->Traffic().Rows()[i].data, stored->Traffic().Rows()[i].data);
+        EXPECT_EQ(loaded->Traffic().Rows()[i].timeText, stored->Traffic().Rows()[i].timeText);
+        EXPECT_TRUE(loaded->Traffic().Rows()[i].logged);
     }
     // What was loaded stores the same bytes again.
     EXPECT_EQ(StoredPort(*loaded), bytes);
@@ -136,9 +134,9 @@ TEST_F(SerPortSettings, RoundTripKeepsSettingsAllThirtySlotsAndRows)
 TEST_F(SerPortSettings, PortWithEmptyVectorsTakesTheLeastBytes)
 {
     auto port = harness.MakePort();
-    port->asciiSlots.clear();
-    port->hexSlots.clear();
-    port->protoSlots.clear();
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeAscii).clear();
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeHex).clear();
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeProto).clear();
     EXPECT_EQ(StoredPort(*port).size(), static_cast<std::size_t>(MinStoredPortBytes));
 }
 
@@ -156,13 +154,13 @@ TEST_F(SerPortSettings, ProtocolsAreFoundByNameOrForgotten)
     auto port = harness.MakePort();
     ASSERT_TRUE(
         LoadPort(*port, PortContent(9600, 0, 0, std::vector<SendSlot>(10), std::vector<SendSlot>(10), proto, {})));
-    EXPECT_EQ(port->protoSlots[0].protoId, first);
-    EXPECT_EQ(port->protoSlots[0].answerId, answer);
-    EXPECT_EQ(port->protoSlots[0].protoName, "portTwin");
-    EXPECT_EQ(port->protoSlots[1].protoName, "");
-    EXPECT_EQ(port->protoSlots[1].answerProtoName, "");
-    EXPECT_TRUE(port->protoSlots[1].protoId.IsNull());
-    EXPECT_TRUE(port->protoSlots[1].answerId.IsNull());
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoId, first);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].answerId, answer);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].protoName, "portTwin");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[1].protoName, "");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[1].answerProtoName, "");
+    EXPECT_TRUE(port->Sends().Slots(SerPort::ModeProto)[1].protoId.IsNull());
+    EXPECT_TRUE(port->Sends().Slots(SerPort::ModeProto)[1].answerId.IsNull());
 }
 
 TEST_F(SerPortSettings, OutOfRangeValuesAreMended)
@@ -181,20 +179,20 @@ TEST_F(SerPortSettings, OutOfRangeValuesAreMended)
 
     auto port = harness.MakePort();
     ASSERT_TRUE(LoadPort(*port, PortContent(-5, 7, 12, ascii, hex, {}, rows)));
-    EXPECT_EQ(port->baud, 9600);
-    EXPECT_EQ(port->mode, SerPort::ModeAscii);
-    EXPECT_EQ(port->slot, 0);
-    ASSERT_EQ(port->asciiSlots.size(), 10u);
-    ASSERT_EQ(port->hexSlots.size(), 10u);
-    ASSERT_EQ(port->protoSlots.size(), 10u);
-    EXPECT_EQ(port->asciiSlots[2].entry, "third");
-    EXPECT_EQ(port->asciiSlots[2].repeatPeriod, 100);
-    EXPECT_EQ(port->hexSlots[0].actionDelay, 100);
-    EXPECT_EQ(port->hexSlots[9].entry, "");
-    ASSERT_EQ(port->rows.size(), 2u);
-    EXPECT_EQ(port->rows[0].height, 0);
-    EXPECT_EQ(port->rows[1].height, 40);
-    EXPECT_TRUE(port->rows[0].logged && port->rows[1].logged);
+    EXPECT_EQ(port->Device().Settings().baud, 9600);
+    EXPECT_EQ(port->Sends().Mode(), SerPort::ModeAscii);
+    EXPECT_EQ(port->Sends().Slot(), 0);
+    ASSERT_EQ(port->Sends().Slots(SerPort::ModeAscii).size(), 10u);
+    ASSERT_EQ(port->Sends().Slots(SerPort::ModeHex).size(), 10u);
+    ASSERT_EQ(port->Sends().Slots(SerPort::ModeProto).size(), 10u);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[2].entry, "third");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[2].repeatPeriod, 100);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeHex)[0].actionDelay, 100);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeHex)[9].entry, "");
+    ASSERT_EQ(port->Traffic().Rows().size(), 2u);
+    EXPECT_EQ(port->Traffic().Rows()[0].height, 0);
+    EXPECT_EQ(port->Traffic().Rows()[1].height, 40);
+    EXPECT_TRUE(port->Traffic().Rows()[0].logged && port->Traffic().Rows()[1].logged);
 }
 
 TEST_F(SerPortSettings, LoadCutShortKeepsWhatWasReadAndStaysInRange)
@@ -209,27 +207,27 @@ TEST_F(SerPortSettings, LoadCutShortKeepsWhatWasReadAndStaysInRange)
 
     auto port = harness.MakePort();
     EXPECT_FALSE(LoadPort(*port, content));
-    EXPECT_EQ(port->baud, 19200);
-    EXPECT_EQ(port->mode, SerPort::ModeHex);
-    EXPECT_EQ(port->asciiSlots[4].entry, "kept");
-    ASSERT_EQ(port->rows.size(), 2u);
-    EXPECT_EQ(port->rows[0].data, "first");
-    EXPECT_EQ(port->rows[1].data, "second");
-    EXPECT_EQ(port->rows[1].lineCount, 0);
-    EXPECT_TRUE(port->rows[1].logged);
+    EXPECT_EQ(port->Device().Settings().baud, 19200);
+    EXPECT_EQ(port->Sends().Mode(), SerPort::ModeHex);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[4].entry, "kept");
+    ASSERT_EQ(port->Traffic().Rows().size(), 2u);
+    EXPECT_EQ(port->Traffic().Rows()[0].data, "first");
+    EXPECT_EQ(port->Traffic().Rows()[1].data, "second");
+    EXPECT_EQ(port->Traffic().Rows()[1].lineCount, 0);
+    EXPECT_TRUE(port->Traffic().Rows()[1].logged);
 
     // A row count that the rest of the file cannot hold loads no row at all.
     auto lying = harness.MakePort();
     EXPECT_FALSE(LoadPort(*lying, content.substr(0, content.size() - 10)));
-    EXPECT_EQ(lying->asciiSlots[4].entry, "kept");
-    EXPECT_TRUE(lying->rows.empty());
+    EXPECT_EQ(lying->Sends().Slots(SerPort::ModeAscii)[4].entry, "kept");
+    EXPECT_TRUE(lying->Traffic().Rows().empty());
 
     // A file that breaks off in the slots still leaves ten of each.
     auto early = harness.MakePort();
     EXPECT_FALSE(LoadPort(*early, content.substr(0, 14 + 1 + 18 * 4 + 5)));
-    EXPECT_EQ(early->asciiSlots.size(), 10u);
-    EXPECT_EQ(early->hexSlots.size(), 10u);
-    EXPECT_TRUE(early->rows.empty());
+    EXPECT_EQ(early->Sends().Slots(SerPort::ModeAscii).size(), 10u);
+    EXPECT_EQ(early->Sends().Slots(SerPort::ModeHex).size(), 10u);
+    EXPECT_TRUE(early->Traffic().Rows().empty());
 }
 
 TEST_F(SerPortSettings, LoadedRateIsAppliedToAnOpenDevice)
@@ -237,7 +235,7 @@ TEST_F(SerPortSettings, LoadedRateIsAppliedToAnOpenDevice)
     auto port = harness.MakePort();
     EnsureOpen(*port);
     ASSERT_TRUE(LoadPort(*port, PortContent(57600, 1, 0, {}, {}, {}, {})));
-    EXPECT_EQ(port->baud, 57600);
+    EXPECT_EQ(port->Device().Settings().baud, 57600);
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->State().baudRate == 57600; }));
 
     // A rate the device refuses: the device keeps its rate, the port the loaded one for the
@@ -248,16 +246,16 @@ TEST_F(SerPortSettings, LoadedRateIsAppliedToAnOpenDevice)
     ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] {
         return harness.device->CallCount(platform::FakeCommDevice::Call::SetState) > refusals && port->Count() == 0;
     }));
-    EXPECT_EQ(port->baud, 4800);
+    EXPECT_EQ(port->Device().Settings().baud, 4800);
     EXPECT_EQ(harness.device->State().baudRate, 57600);
 }
 
 TEST_F(SerPortSettings, LoadedRateOnAClosedDeviceIsOnlyStored)
 {
     auto port = harness.MakePort("/dev/ttyMISSING", false);
-    ASSERT_NE(port->state, SerPort::StateOpen);
+    ASSERT_NE(port->Device().State(), SerPort::StateOpen);
     ASSERT_TRUE(LoadPort(*port, PortContent(38400, 1, 0, {}, {}, {}, {})));
-    EXPECT_EQ(port->baud, 38400);
+    EXPECT_EQ(port->Device().Settings().baud, 38400);
     EXPECT_EQ(harness.device->CallCount(platform::FakeCommDevice::Call::SetState), 0);
 }
 

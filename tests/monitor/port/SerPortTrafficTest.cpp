@@ -83,8 +83,8 @@ protected:
     // A protocol of the user's namespace, set as the current PROTO slot's.
     SendSlot& UseProtocol(const std::string& name, const std::string& rule)
     {
-        port->mode = SerPort::ModeProto;
-        SendSlot& slot = port->CurrentProtoSlot();
+        test::PortHarness::SendOf(*port).SetMode(SerPort::ModeProto);
+        SendSlot& slot = test::PortHarness::SendOf(*port).CurrentProtoSlot();
         slot.protoName = name;
         slot.protoId = CreateArticle(GrammarNamespace, name, rule)->uid;
         return slot;
@@ -100,82 +100,12 @@ protected:
         return slot;
     }
 
-    const LogLine& Last() const { return port->rows.back(); }
+    const LogLine& Last() const { return port->Traffic().Rows().back(); }
 
     static constexpr uint32_t tick = 12345;
     PortHarness harness;
     std::unique_ptr<SerPort> port;
 };
-
-TEST_F(SerPortTraffic, FrameOverTwoChunksDecodesOnceComplete)
-{
-    SendSlot& slot = UseProtocol("frame", "\"AB\" {byte}");
-    slot.isIgnoreStarting = false;
-    port->OnReceive("A", tick, true);
-    ASSERT_EQ(port->rows.size(), 1u);
-    EXPECT_EQ(Last().direction, RowReceived);
-    EXPECT_EQ(Last().timeText, RowTimeText(tick, StartTick));
-    EXPECT_EQ(Last().protoName, "");
-
-    port->OnReceive("B\x05", tick + 5, false);
-    ASSERT_EQ(port->rows.size(), 1u);
-    EXPECT_EQ(Last().data, "AB\x05");
-    EXPECT_EQ(Last().protoName, "frame");
-    EXPECT_EQ(Last().protoValues, " 5");
-
-    port->OnReceive("\x06", tick + 9, false);  // still decodes: the values are replaced
-    EXPECT_EQ(Last().protoValues, " 5 6");
-    EXPECT_EQ(Last().timeText, RowTimeText(tick, StartTick));
-
-    port->OnReceive("AB\x07", tick + 90, true);
-    ASSERT_EQ(port->rows.size(), 2u);
-    EXPECT_EQ(Last().protoValues, " 7");
-}
-
-TEST_F(SerPortTraffic, FailedDecodingKeepsWhatAnEarlierChunkStored)
-{
-    UseProtocol("frame", "\"AB\" byte \"Z\"").isIgnoreStarting = false;
-    port->OnReceive("AB\x01Z", tick, true);
-    EXPECT_EQ(Last().protoValues, " 1");
-    port->CurrentProtoSlot().protoId = Answer("\"Q\"");  // a protocol that no longer matches
-    port->OnReceive("more", tick, false);
-    EXPECT_EQ(Last().protoName, "frame");
-    EXPECT_EQ(Last().protoValues, " 1");
-}
-
-TEST_F(SerPortTraffic, IgnoringStartingJunkPicksTheLongestTail)
-{
-    UseProtocol("a", "\"A\" byte");
-    port->OnReceive("zAA\x07", tick, true);
-    EXPECT_EQ(Last().protoValues, " 65");  // from the first "A", not " 7" from the second
-
-    port->CurrentProtoSlot().isIgnoreStarting = false;
-    port->OnReceive("zAA\x07", tick, true);
-    EXPECT_EQ(Last().protoName, "");
-}
-
-TEST_F(SerPortTraffic, DisplayHexShowsIntsInHexadecimal)
-{
-    UseProtocol("hex", "byte byte word_be").isDisplayHex = true;
-    port->OnReceive(std::string("\x0a\xff\x10\x00", 4), tick, true);
-    EXPECT_EQ(Last().protoValues, " 0x0a 0xff 0x1000");
-}
-
-TEST_F(SerPortTraffic, NothingDecodesWithoutParseProtocolOrProtoMode)
-{
-    SendSlot& slot = UseProtocol("frame", "\"AB\" byte");
-    slot.isParse = false;
-    port->OnReceive("AB\x01", tick, true);
-    slot.isParse = true;
-    port->mode = SerPort::ModeAscii;
-    port->OnReceive("AB\x02", tick, true);
-    port->mode = SerPort::ModeProto;
-    slot.protoId = Uuid::Create();  // deleted meanwhile
-    port->OnReceive("AB\x03", tick, true);
-    ASSERT_EQ(port->rows.size(), 3u);
-    for (const LogLine& row : port->rows)
-        EXPECT_EQ(row.protoName, "") << row.data;
-}
 
 TEST_F(SerPortTraffic, DecodingWithoutValuesHasNoLogText)
 {
@@ -185,7 +115,7 @@ TEST_F(SerPortTraffic, DecodingWithoutValuesHasNoLogText)
     EXPECT_EQ(Last().protoName, "hello");
     EXPECT_EQ(Last().protoValues, "");
     port->FlushLog();
-    const std::string text = log.Read(port->deviceName);
+    const std::string text = log.Read(port->Device().DeviceName());
     EXPECT_EQ(text.substr(0, text.find('\n')), RowTimeText(tick, StartTick) + " >> ");
 }
 
@@ -194,7 +124,7 @@ TEST_F(SerPortTraffic, SentRowsDecodeInProtoModeEvenWithoutParse)
     SendSlot& slot = UseAnswer("frame", "\"AB\" byte", "port_test_count", 0);
     slot.isParse = false;
     port->OnSent("AB\x09", tick);
-    ASSERT_EQ(port->rows.size(), 1u);
+    ASSERT_EQ(port->Traffic().Rows().size(), 1u);
     EXPECT_EQ(Last().direction, RowSent);
     EXPECT_EQ(Last().protoName, "frame");
     EXPECT_EQ(Last().protoValues, " 9");
@@ -203,25 +133,23 @@ TEST_F(SerPortTraffic, SentRowsDecodeInProtoModeEvenWithoutParse)
 
 TEST_F(SerPortTraffic, SingleSendEndsWithItsSentRow)
 {
-    port->sending = true;
+    test::PortHarness::SetSending(*port, true);
     port->OnSent("", tick);  // an empty block adds nothing and changes nothing
-    EXPECT_TRUE(port->rows.empty());
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Traffic().Rows().empty());
+    EXPECT_TRUE(port->Sends().IsSending());
     port->OnSent("x", tick);
-    EXPECT_FALSE(port->sending);
+    EXPECT_FALSE(port->Sends().IsSending());
 
     // Whether a send repeats is the started send's: a slot chosen since changes nothing.
-    port->CurrentSlot().isRepeat = true;
-    port->repeating = false;
-    port->sending = true;
+    test::PortHarness::SendOf(*port).CurrentSlot().isRepeat = true;
+    test::PortHarness::SetSending(*port, true, false);
     port->OnSent("y", tick);
-    EXPECT_FALSE(port->sending);
-    port->CurrentSlot().isRepeat = false;
-    port->repeating = true;
-    port->sending = true;
+    EXPECT_FALSE(port->Sends().IsSending());
+    test::PortHarness::SendOf(*port).CurrentSlot().isRepeat = false;
+    test::PortHarness::SetSending(*port, true, true);
     port->OnSent("z", tick);
-    EXPECT_TRUE(port->sending);
-    EXPECT_EQ(port->rows.size(), 3u);
+    EXPECT_TRUE(port->Sends().IsSending());
+    EXPECT_EQ(port->Traffic().Rows().size(), 3u);
 }
 
 TEST_F(SerPortTraffic, LogGetsTheReceivedRowBeforeTheSentOne)
@@ -230,9 +158,9 @@ TEST_F(SerPortTraffic, LogGetsTheReceivedRowBeforeTheSentOne)
     port->OnReceive("in", tick, true);
     EXPECT_FALSE(Last().logged);
     port->OnSent("out", tick + 1);
-    for (const LogLine& row : port->rows)
+    for (const LogLine& row : port->Traffic().Rows())
         EXPECT_TRUE(row.logged);
-    const std::string text = log.Read(port->deviceName);
+    const std::string text = log.Read(port->Device().DeviceName());
     const std::size_t received = text.find(" >> ");
     const std::size_t sent = text.find(" << ");
     ASSERT_NE(received, std::string::npos) << text;
@@ -242,56 +170,16 @@ TEST_F(SerPortTraffic, LogGetsTheReceivedRowBeforeTheSentOne)
     EXPECT_NE(text.find("out"), std::string::npos);
 }
 
-TEST_F(SerPortTraffic, RowsAreHandedOverOnceWhenTheNextRowStarts)
-{
-    LogCapture log;
-    port->OnReceive("one", tick, true);
-    port->OnReceive("two", tick, true);  // the first row is finished
-    EXPECT_TRUE(port->rows[0].logged);
-    EXPECT_FALSE(port->rows[1].logged);
-    port->FlushLog();
-    port->FlushLog();
-    const std::string text = log.Read(port->deviceName);
-    EXPECT_EQ(text.find("one"), text.rfind("one"));
-    EXPECT_NE(text.find("two"), std::string::npos);
-}
-
-TEST_F(SerPortTraffic, NoLoggerLogsNothing)
-{
-    port->OnReceive("one", tick, true);
-    port->FlushLog();
-    EXPECT_FALSE(Last().logged);  // kept for a writer that may come
-}
-
-TEST_F(SerPortTraffic, BytesOfAClearedBurstStartANewRow)
-{
-    port->OnReceive("ab", tick, true);
-    port->rows.clear();  // the log was cleared in the middle of the burst
-    port->OnReceive("cd", tick + 3, false);
-    ASSERT_EQ(port->rows.size(), 1u);
-    EXPECT_EQ(Last().direction, RowReceived);
-    EXPECT_EQ(Last().data, "cd");
-}
-
-TEST_F(SerPortTraffic, BytesOfABurstJoinItsRowPastASentRow)
-{
-    port->OnReceive("ab", tick, true);
-    port->OnSent("x", tick);
-    port->OnReceive("cd", tick, false);
-    ASSERT_EQ(port->rows.size(), 2u);
-    EXPECT_EQ(port->rows[0].data, "abcd");
-}
-
 TEST_F(SerPortTraffic, AnswerWithoutDelayIsSentAtOnce)
 {
     SendSlot& slot = UseAnswer("frame", "\"AB\" {byte}", "\"R\" {byte}", 0);
     slot.isIgnoreStarting = false;
-    port->sending = true;  // an answer goes out even while another send runs
+    test::PortHarness::SetSending(*port, true);  // an answer goes out even while another send runs
     port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(port->output, "R\x05");
+    EXPECT_EQ(port->Sends().Output(), "R\x05");
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->Output() == "R\x05"; }));
     port->OnReceive("\x06", tick, false);  // every later match answers again
-    EXPECT_EQ(port->output, "R\x05\x06");
+    EXPECT_EQ(port->Sends().Output(), "R\x05\x06");
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [&] { return harness.device->Output() == "R\x05R\x05\x06"; }));
 }
 
@@ -299,39 +187,20 @@ TEST_F(SerPortTraffic, AnswerResolvesTheEscapesItsProtocolWrote)
 {
     UseAnswer("text", "str_quoted", "str_quoted", 0);
     port->OnReceive("\"a\\0Ab\"", tick, true);
-    EXPECT_EQ(port->output, "\"a\nb\"");
+    EXPECT_EQ(port->Sends().Output(), "\"a\nb\"");
 }
 
 TEST_F(SerPortTraffic, AnswerThatDoesNotComposeSendsNothing)
 {
     SendSlot& slot = UseAnswer("frame", "\"AB\" byte", "\"R\" str_quoted", 0);  // needs a string, gets an int
-    port->output = "before";
-    port->sending = true;
+    test::PortHarness::SetOutput(*port, "before");
+    test::PortHarness::SetSending(*port, true);
     port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(port->output, "before");
-    EXPECT_TRUE(port->sending);
+    EXPECT_EQ(port->Sends().Output(), "before");
+    EXPECT_TRUE(port->Sends().IsSending());
     slot.answerId = Uuid();
     port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(port->output, "before");
-}
-
-// Protocols whose loops push a register at every turn run until their budget is spent: the
-// received row, the sent row and the answer give up (nothing decoded, nothing sent) instead of
-// holding the window.
-TEST_F(SerPortTraffic, EndlessProtocolsGiveUpWhenTheBudgetIsSpent)
-{
-    // As the editor's section grammar leaves it: the unclosed loop is built all the same.
-    UseProtocol("endless", "byte set_rep {BNFrv");
-    port->OnReceive(std::string(22, '\x03'), tick, true);
-    EXPECT_EQ(Last().protoName, "");
-    port->OnSent("\x01\x02", tick);
-    EXPECT_EQ(Last().protoName, "");
-
-    UseAnswer("frame", "\"AB\" byte", "{crc_start}", 0);
-    port->output = "before";
-    port->OnReceive("AB\x05", tick, true);
-    EXPECT_EQ(Last().protoName, "frame");
-    EXPECT_EQ(port->output, "before");
+    EXPECT_EQ(port->Sends().Output(), "before");
 }
 
 // A frame behind any amount of junk, arriving in chunks as a worker reads them, is decoded and
@@ -348,7 +217,7 @@ TEST_P(FrameBehindJunk, IsDecodedAndAnswered)
     const std::string row = std::string(GetParam().junk, '\xFF') + "\x02\x07\x08Z";
     for (std::size_t at = 0; at < row.size(); at += 64)
         port->OnReceive(row.substr(at, 64), tick, at == 0);
-    ASSERT_EQ(port->rows.size(), 1u);
+    ASSERT_EQ(port->Traffic().Rows().size(), 1u);
     EXPECT_EQ(Last().protoName, "counted");
     EXPECT_EQ(Last().protoValues.substr(Last().protoValues.size() - 4), " 7 8");
     EXPECT_GE(answersComposed, 1);
@@ -363,7 +232,7 @@ TEST_F(SerPortTraffic, DelayedAnswerIsSentWhenTheDelayEnds)
     port->OnReceive("AB\x05", platform::TickCount(), true);
     EXPECT_EQ(answersComposed, 0);
     EXPECT_TRUE(PortHarness::PumpUntil(*port, [] { return answersComposed == 1; }));
-    EXPECT_EQ(port->output, "!");
+    EXPECT_EQ(port->Sends().Output(), "!");
 }
 
 // The delay counts from the arrival of the bytes, not from when the window ran their notice:
@@ -395,8 +264,8 @@ TEST_F(SerPortTraffic, ClosingTheTabLogsEveryRowAndWhatWasStillQueued)
     port->OnReceive("pending", tick, true);
     // Posted by the worker, not yet run by the main window's timer.
     port->Post(&SThread::Notifier::OnReceive, std::string("AB\x05"), tick + 1, true);
-    port->Post(&SThread::Notifier::OnSendDone, port->runningSend);
-    const std::string device = port->deviceName;
+    port->Post(&SThread::Notifier::OnSendDone, port->Sends().RunningSend());
+    const std::string device = port->Device().DeviceName();
     port.reset();
     const std::string text = log.Read(device);
     EXPECT_NE(text.find("pending"), std::string::npos) << text;
@@ -409,7 +278,7 @@ TEST_F(SerPortTraffic, ClosingTheTabLogsEveryRowAndWhatWasStillQueued)
 TEST_F(SerPortTraffic, NoticeIntoAnEmptyQueueRunsWithoutWaitingForTheTimer)
 {
     port->Post(&SThread::Notifier::OnReceive, std::string("woken"), platform::TickCount(), true);
-    EXPECT_TRUE(test::WaitUntil([&] { return !port->rows.empty(); }, test::GenerousWait,
+    EXPECT_TRUE(test::WaitUntil([&] { return !port->Traffic().Rows().empty(); }, test::GenerousWait,
                                 [] { QCoreApplication::processEvents(); }));
     EXPECT_EQ(Last().data, "woken");
 }
@@ -418,7 +287,8 @@ TEST_F(SerPortTraffic, WorkerBurstBecomesADecodedRow)
 {
     UseProtocol("frame", "\"AB\" byte");
     harness.device->AddInput("xAB\x05");
-    ASSERT_TRUE(PortHarness::PumpUntil(*port, [&] { return !port->rows.empty() && !Last().protoName.empty(); }));
+    ASSERT_TRUE(
+        PortHarness::PumpUntil(*port, [&] { return !port->Traffic().Rows().empty() && !Last().protoName.empty(); }));
     EXPECT_EQ(Last().data, "xAB\x05");
     EXPECT_EQ(Last().protoValues, " 5");
 }

@@ -23,6 +23,7 @@
 #include "monitor/text/ProgramTexts.h"
 #include "monitor/widgets/ProtoListKeys.h"
 #include "monitor/window/MainWindow.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
@@ -56,7 +57,7 @@ protected:
         window.AddPort(pty.SlavePath());
         SerPort* port = window.ports.FindPtr(pty.SlavePath());
         EXPECT_NE(port, nullptr);
-        EXPECT_EQ(port->state, SerPort::StateOpen);
+        EXPECT_EQ(port->Device().State(), SerPort::StateOpen);
         return *port;
     }
 
@@ -86,9 +87,9 @@ protected:
     // Clicks Send and waits until the bytes are written and the button is released again.
     void ClickSend(SerPort& port)
     {
-        const std::size_t before = port.rows.size();
+        const std::size_t before = port.Traffic().Rows().size();
         window.sendGroup.sendButton.click();
-        EXPECT_TRUE(PumpUntil([&] { return port.rows.size() > before && !port.sending; }));
+        EXPECT_TRUE(PumpUntil([&] { return port.Traffic().Rows().size() > before && !port.Sends().IsSending(); }));
         EXPECT_TRUE(PumpUntil([&] { return !window.sendGroup.sendButton.isChecked(); }));
     }
 
@@ -96,7 +97,7 @@ protected:
     static std::string Received(const SerPort& port)
     {
         std::string bytes;
-        for (const LogLine& row : port.rows)
+        for (const LogLine& row : port.Traffic().Rows())
             if (row.direction == RowReceived)
                 bytes += row.data;
         return bytes;
@@ -116,13 +117,13 @@ TEST_F(EndToEnd, TypedAsciiSendReachesThePeerAndLogsASentRow)
     SerPort& port = AddPort(pty);
     ASSERT_EQ(window.sendTabs.currentIndex(), AsciiTab);
     TypeAscii("AB\\0D");
-    EXPECT_EQ(port.CurrentSlot().entry, "AB\\0D");
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentSlot().entry, "AB\\0D");
 
     ClickSend(port);
     EXPECT_EQ(pty.Receive(3, 5s), "AB\r");
-    ASSERT_EQ(port.rows.size(), 1u);
-    EXPECT_EQ(port.rows[0].direction, RowSent);
-    EXPECT_EQ(port.rows[0].data, "AB\r");
+    ASSERT_EQ(port.Traffic().Rows().size(), 1u);
+    EXPECT_EQ(port.Traffic().Rows()[0].direction, RowSent);
+    EXPECT_EQ(port.Traffic().Rows()[0].data, "AB\r");
     EXPECT_EQ(window.logGrid.rowCount(), 1);
     EXPECT_FALSE(window.sendGroup.sendButton.isChecked());
     EXPECT_EQ(window.sendGroup.sendButton.text(), QString::fromUtf8(SendCaption));
@@ -131,7 +132,7 @@ TEST_F(EndToEnd, TypedAsciiSendReachesThePeerAndLogsASentRow)
     // A second click sends again.
     ClickSend(port);
     EXPECT_EQ(pty.Receive(3, 5s), "AB\r");
-    EXPECT_EQ(port.rows.size(), 2u);
+    EXPECT_EQ(port.Traffic().Rows().size(), 2u);
     EXPECT_EQ(window.logGrid.rowCount(), 2);
 }
 
@@ -146,17 +147,19 @@ TEST_F(EndToEnd, ReceivedRowsAndSentRowsReachTheLogFileInOrderWhenTheTabCloses)
     theLogger = logger.get();
 
     SerPort& port = AddPort(pty);
-    const std::string device = port.deviceName;
+    const std::string device = port.Device().DeviceName();
     ASSERT_TRUE(pty.Send("first"));
-    ASSERT_TRUE(PumpUntil([&] { return !port.rows.empty() && port.rows.back().data == "first"; }));
-    EXPECT_EQ(port.rows.back().direction, RowReceived);
+    ASSERT_TRUE(
+        PumpUntil([&] { return !port.Traffic().Rows().empty() && port.Traffic().Rows().back().data == "first"; }));
+    EXPECT_EQ(port.Traffic().Rows().back().direction, RowReceived);
     EXPECT_EQ(window.logGrid.rowCount(), 1);
 
     TypeAscii("sent");
     ClickSend(port);
     EXPECT_EQ(pty.Receive(4, 5s), "sent");
     ASSERT_TRUE(pty.Send("last"));
-    ASSERT_TRUE(PumpUntil([&] { return port.rows.size() == 3 && port.rows.back().data == "last"; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return port.Traffic().Rows().size() == 3 && port.Traffic().Rows().back().data == "last"; }));
     EXPECT_EQ(window.logGrid.rowCount(), 3);
 
     window.OnCloseTab();
@@ -189,32 +192,33 @@ TEST_F(EndToEnd, ProtoModeDecodesTheReceivedFrameAndAnswersIt)
 
     SerPort& port = AddPort(pty);
     window.sendTabs.setCurrentIndex(ProtoTab);
-    ASSERT_EQ(port.mode, SerPort::ModeProto);
+    ASSERT_EQ(port.Sends().Mode(), SerPort::ModeProto);
     ASSERT_FALSE(window.protoSendGroup.isHidden());
     WithProtoLayout& pane = window.protoSendGroup;
     ChooseFrom(pane.proto, frame);
-    EXPECT_EQ(port.CurrentProtoSlot().protoId, frame);
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().protoId, frame);
     ASSERT_TRUE(pane.isParse.isChecked());
     if (pane.isIgnoreStarting.isChecked())
         pane.isIgnoreStarting.click();
     pane.isActionAnswer.click();
-    ASSERT_TRUE(port.CurrentProtoSlot().isActionAnswer);
+    ASSERT_TRUE(test::PortHarness::SendOf(port).CurrentProtoSlot().isActionAnswer);
     ChooseFrom(pane.actionProto, answer);
-    EXPECT_EQ(port.CurrentProtoSlot().answerId, answer);
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().answerId, answer);
     pane.actionDelay.setData(0);
     emit pane.actionDelay.dataChanged();
-    EXPECT_EQ(port.CurrentProtoSlot().actionDelay, 0);
+    EXPECT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().actionDelay, 0);
 
     ASSERT_TRUE(pty.Send("Q\x07"));
-    ASSERT_TRUE(PumpUntil([&] { return !port.rows.empty() && !port.rows[0].protoName.empty(); }));
-    EXPECT_EQ(port.rows[0].direction, RowReceived);
-    EXPECT_EQ(port.rows[0].data, "Q\x07");
-    EXPECT_EQ(port.rows[0].protoName, "e2eFrame");
-    EXPECT_EQ(port.rows[0].protoValues, " 7");
+    ASSERT_TRUE(
+        PumpUntil([&] { return !port.Traffic().Rows().empty() && !port.Traffic().Rows()[0].protoName.empty(); }));
+    EXPECT_EQ(port.Traffic().Rows()[0].direction, RowReceived);
+    EXPECT_EQ(port.Traffic().Rows()[0].data, "Q\x07");
+    EXPECT_EQ(port.Traffic().Rows()[0].protoName, "e2eFrame");
+    EXPECT_EQ(port.Traffic().Rows()[0].protoValues, " 7");
     EXPECT_EQ(pty.Receive(2, 5s), "R\x07");
-    ASSERT_TRUE(PumpUntil([&] { return port.rows.size() == 2 && !port.sending; }));
-    EXPECT_EQ(port.rows[1].direction, RowSent);
-    EXPECT_EQ(port.rows[1].data, "R\x07");
+    ASSERT_TRUE(PumpUntil([&] { return port.Traffic().Rows().size() == 2 && !port.Sends().IsSending(); }));
+    EXPECT_EQ(port.Traffic().Rows()[1].direction, RowSent);
+    EXPECT_EQ(port.Traffic().Rows()[1].data, "R\x07");
     ASSERT_TRUE(PumpUntil([&] { return !window.sendGroup.sendButton.isChecked(); }));
     EXPECT_EQ(window.sendGroup.sendButton.text(), QString::fromUtf8(SendCaption));
 }
@@ -226,13 +230,13 @@ TEST_F(EndToEnd, EachPortKeepsItsRowsAndSettingsAcrossTabSwitches)
     SKIP_WITHOUT_PTY(ptyB);
     SerPort& a = AddPort(ptyA);
     ChooseBaud(19200);
-    EXPECT_EQ(a.baud, 19200);
+    EXPECT_EQ(a.Device().Settings().baud, 19200);
     TypeAscii("toA");
     ASSERT_TRUE(ptyA.Send("a"));
-    ASSERT_TRUE(PumpUntil([&] { return a.rows.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return a.Traffic().Rows().size() == 1; }));
 
     SerPort& b = AddPort(ptyB);
-    EXPECT_FALSE(a.active);
+    EXPECT_FALSE(a.Active());
     EXPECT_EQ(window.settingsGroup.settingBaud.currentData().toInt(), 9600);
     EXPECT_EQ(window.asciiSendGroup.entry.text(), "");
     EXPECT_EQ(window.logGrid.rowCount(), 0);
@@ -243,18 +247,18 @@ TEST_F(EndToEnd, EachPortKeepsItsRowsAndSettingsAcrossTabSwitches)
     // compared by their bytes.
     ASSERT_TRUE(PumpUntil([&] { return Received(b) == "bb" && Received(a) == "aaa"; }))
         << Received(a) << " / " << Received(b);
-    const std::size_t rowsOfA = a.rows.size();
+    const std::size_t rowsOfA = a.Traffic().Rows().size();
     EXPECT_EQ(window.logGrid.rowCount(), 1);
 
     window.mainTabs.setCurrentIndex(0);
-    EXPECT_TRUE(a.active);
-    EXPECT_FALSE(b.active);
+    EXPECT_TRUE(a.Active());
+    EXPECT_FALSE(b.Active());
     EXPECT_EQ(window.settingsGroup.settingBaud.currentData().toInt(), 19200);
     EXPECT_EQ(window.asciiSendGroup.entry.text(), "toA");
     EXPECT_EQ(window.logGrid.rowCount(), static_cast<int>(rowsOfA));
     EXPECT_EQ(Received(a), "aaa");
-    ASSERT_EQ(b.rows.size(), 1u);
-    EXPECT_EQ(b.rows[0].data, "bb");
+    ASSERT_EQ(b.Traffic().Rows().size(), 1u);
+    EXPECT_EQ(b.Traffic().Rows()[0].data, "bb");
 
     window.mainTabs.setCurrentIndex(1);
     EXPECT_EQ(window.settingsGroup.settingBaud.currentData().toInt(), 9600);
@@ -263,7 +267,7 @@ TEST_F(EndToEnd, EachPortKeepsItsRowsAndSettingsAcrossTabSwitches)
     ClickSend(b);
     EXPECT_EQ(ptyB.Receive(3, 5s), "toB");
     EXPECT_EQ(ptyA.ReceiveAll(50ms), "");
-    EXPECT_EQ(a.rows.size(), rowsOfA);
+    EXPECT_EQ(a.Traffic().Rows().size(), rowsOfA);
 }
 
 }  // namespace

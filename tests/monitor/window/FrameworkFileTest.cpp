@@ -82,8 +82,8 @@ TEST_P(FrameworkFile, LoadsIntoTheProgramAndIsStoredBackInTheSameLayout)
     ASSERT_EQ(window->ports.GetCount(), 1);
     const SerPort& port = *window->ports.At(0);
     EXPECT_EQ(window->ports.GetKey(0), pty.SlavePath());
-    EXPECT_EQ(port.state, SerPort::StateOpen);
-    EXPECT_EQ(port.baud, 57600);
+    EXPECT_EQ(port.Device().State(), SerPort::StateOpen);
+    EXPECT_EQ(port.Device().Settings().baud, 57600);
     EXPECT_TRUE(LineSpeedBecomes(pty, 57600u));
     EXPECT_EQ(window->SelectedPort(), &port);
 

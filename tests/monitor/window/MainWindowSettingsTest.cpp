@@ -21,6 +21,7 @@
 #include "platform/FakeCommDevice.h"
 #include "platform/SystemClock.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/gui/SettingsWindowSupport.h"
 #include "tests/support/monitor/SettingsBytes.h"
 #include "tests/support/NamedCase.h"
@@ -105,9 +106,9 @@ protected:
     {
         window.storedVersion = VersionText;
         SerPort& port = AddFakePort("ttyNOPE0");
-        port.baud = 19200;
+        test::PortHarness::SettingsOf(port).baud = 19200;
         for (int i = 0; i < 5; ++i)
-            port.rows.push_back(Row(i % 2, std::string(40, static_cast<char>('a' + i)), "00:01.000"));
+            PortHarness::AddRows(port, {Row(i % 2, std::string(40, static_cast<char>('a' + i)), "00:01.000")});
         EXPECT_TRUE(StoreSettingsFile(window, where));
         std::string bytes;
         EXPECT_TRUE(ReadWholeFile(where, bytes));
@@ -137,8 +138,8 @@ TEST_F(MainWindowSettings, StoreWritesVersionPlacementHeaderTabAndPorts)
     window.setGeometry(40, 50, 1200, 700);
     SerPort& first = AddFakePort("ttyS7");
     SerPort& second = AddFakePort("ttyUSB0");
-    second.baud = 115200;
-    second.rows.resize(2);
+    test::PortHarness::SettingsOf(second).baud = 115200;
+    PortHarness::SetRows(second, std::vector<LogLine>(2));
 
     const std::string file = StoredFile();
     const std::string head = HeadOfContent(window.mainTabs.currentIndex());
@@ -321,17 +322,17 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
     SerPort& quiet = AddFakePort("ttyNOPE0");
     SerPort& flood = AddFakePort("ttyNOPE1");
     SerPort& idle = AddFakePort("ttyNOPE2");
-    quiet.baud = 4800;
-    flood.baud = 115200;
-    idle.baud = 2400;
-    quiet.rows = {Row(RowSent, "AT\r", "00:00.500"), Row(RowReceived, "OK\r\n", "00:00.510")};
+    test::PortHarness::SettingsOf(quiet).baud = 4800;
+    test::PortHarness::SettingsOf(flood).baud = 115200;
+    test::PortHarness::SettingsOf(idle).baud = 2400;
+    PortHarness::SetRows(quiet, {Row(RowSent, "AT\r", "00:00.500"), Row(RowReceived, "OK\r\n", "00:00.510")});
     for (int i = 0; i < 300; ++i)
-        flood.rows.push_back(Row(i % 2, std::string(40, static_cast<char>(i)), "00:02.000"));
+        PortHarness::AddRows(flood, {Row(i % 2, std::string(40, static_cast<char>(i)), "00:02.000")});
     // The newest row: a burst longer than a string of this file may be.
     std::string burst(1000, '\0');
     for (std::size_t i = 0; i < burst.size(); ++i)
         burst[i] = static_cast<char>(i * 7 % 256);
-    flood.rows.push_back(Row(RowReceived, burst, "00:09.999"));
+    PortHarness::AddRows(flood, {Row(RowReceived, burst, "00:09.999")});
 
     const SettingsLimits limits{256, 8000};
     ASSERT_TRUE(StoreSettingsFile(window, path, limits));
@@ -346,15 +347,15 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
     std::vector<int> bauds;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(loaded->ports.GetKey(i), window.ports.GetKey(i));
-        bauds.push_back(loaded->ports.At(i)->baud);
+        bauds.push_back(loaded->ports.At(i)->Device().Settings().baud);
     }
     EXPECT_EQ(bauds, (std::vector<int>{4800, 115200, 2400}));
-    EXPECT_EQ(RowFields(loaded->ports.At(0)->rows), RowFields(quiet.rows));
-    EXPECT_TRUE(loaded->ports.At(2)->rows.empty());
+    EXPECT_EQ(RowFields(loaded->ports.At(0)->Traffic().Rows()), RowFields(quiet.Traffic().Rows()));
+    EXPECT_TRUE(loaded->ports.At(2)->Traffic().Rows().empty());
 
     // The burst comes back as consecutive rows of 256, 256, 256 and 232 bytes after the newest
     // rows that fitted before it; the oldest are left out.
-    const std::vector<LogLine>& rows = loaded->ports.At(1)->rows;
+    const std::vector<LogLine>& rows = loaded->ports.At(1)->Traffic().Rows();
     ASSERT_GT(rows.size(), 4u);
     std::string pieces;
     for (std::size_t i = rows.size() - 4; i < rows.size(); ++i) {
@@ -368,7 +369,7 @@ TEST_F(MainWindowSettings, SmallLimitsKeepEveryPortAndTheNewestRowsWithLongOnesI
     ASSERT_LT(before, 300u);
     auto keptRows = RowFields(rows);
     keptRows.resize(before);
-    auto newestRows = RowFields(flood.rows, 300 - before);
+    auto newestRows = RowFields(flood.Traffic().Rows(), 300 - before);
     newestRows.pop_back();  // the burst
     EXPECT_EQ(keptRows, newestRows);
 }
@@ -434,7 +435,7 @@ TEST_F(MainWindowSettings, LinkedFileIsStoredIntoItsTargetWithItsCopyBesideIt)
     ASSERT_TRUE(LoadSettingsFile(*next, target.string()));
     ASSERT_EQ(next->ports.GetCount(), 1);
     EXPECT_EQ(next->ports.GetKey(0), "ttyNOPE0");
-    EXPECT_EQ(next->ports.At(0)->baud, 19200);
+    EXPECT_EQ(next->ports.At(0)->Device().Settings().baud, 19200);
 }
 
 }  // namespace

@@ -171,15 +171,15 @@ TEST(SendTabs, StoreTheModeOnlyInAShownPort)
     ASSERT_EQ(window.SelectedPort(), port);
 
     window.sendTabs.setCurrentIndex(1);  // HEX
-    EXPECT_EQ(port->mode, SerPort::ModeHex);
+    EXPECT_EQ(port->Sends().Mode(), SerPort::ModeHex);
     window.sendTabs.setCurrentIndex(2);  // PROTO
-    EXPECT_EQ(port->mode, SerPort::ModeProto);
+    EXPECT_EQ(port->Sends().Mode(), SerPort::ModeProto);
 
     // With the "+" tab selected the panes switch and the port keeps its mode.
     window.mainTabs.setCurrentIndex(window.mainTabs.count() - 1);
     ASSERT_EQ(window.SelectedPort(), nullptr);
     window.sendTabs.setCurrentIndex(1);
-    EXPECT_EQ(port->mode, SerPort::ModeProto);
+    EXPECT_EQ(port->Sends().Mode(), SerPort::ModeProto);
     EXPECT_FALSE(window.hexSendGroup.isHidden());
     EXPECT_TRUE(window.protoSendGroup.isHidden());
 }
@@ -193,14 +193,14 @@ TEST(ProfileTabs, StoreTheSlotOnlyInAShownPort)
 
     ASSERT_EQ(TabValue(window.profileTabs, 9), " 10 ");
     window.profileTabs.setCurrentIndex(9);
-    EXPECT_EQ(port->slot, 9);
+    EXPECT_EQ(port->Sends().Slot(), 9);
     window.SelectProfile(3);
     EXPECT_EQ(window.profileTabs.currentIndex(), 3);
-    EXPECT_EQ(port->slot, 3);
+    EXPECT_EQ(port->Sends().Slot(), 3);
 
     window.mainTabs.setCurrentIndex(window.mainTabs.count() - 1);
     window.profileTabs.setCurrentIndex(5);
-    EXPECT_EQ(port->slot, 3);
+    EXPECT_EQ(port->Sends().Slot(), 3);
 }
 
 std::vector<std::string> Entries(const QComboBox& list)

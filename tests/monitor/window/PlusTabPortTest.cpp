@@ -23,6 +23,7 @@
 #include "monitor/widgets/ProtoListKeys.h"
 #include "monitor/window/MainWindow.h"
 #include "serial/LineFlags.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/WaitUntil.h"
@@ -95,12 +96,13 @@ void ExpectPlusScreen(MainWindow& window)
 // Every row of the shown port is as tall as its dump needs, on the grid too.
 void ExpectRowHeights(MainWindow& window, const SerPort& port)
 {
-    ASSERT_EQ(window.logGrid.rowCount(), static_cast<int>(port.rows.size()));
+    ASSERT_EQ(window.logGrid.rowCount(), static_cast<int>(port.Traffic().Rows().size()));
     const int l = GridLineHeight();
-    for (std::size_t i = 0; i < port.rows.size(); ++i) {
-        const LogLine& row = port.rows[i];
-        const int dumpLines = static_cast<int>((row.data.size() + static_cast<std::size_t>(port.bytesPerRow) - 1) /
-                                               static_cast<std::size_t>(port.bytesPerRow));
+    for (std::size_t i = 0; i < port.Traffic().Rows().size(); ++i) {
+        const LogLine& row = port.Traffic().Rows()[i];
+        const int dumpLines =
+            static_cast<int>((row.data.size() + static_cast<std::size_t>(port.Dump().BytesPerRow()) - 1) /
+                             static_cast<std::size_t>(port.Dump().BytesPerRow()));
         const int twoTextLines = !row.protoName.empty() && !row.protoValues.empty() ? 2 : 1;
         EXPECT_EQ(row.lineCount, std::max({dumpLines, twoTextLines, 1})) << "row " << i;
         EXPECT_EQ(row.height, row.lineCount * l + l / 2) << "row " << i;
@@ -119,7 +121,7 @@ protected:
         SerPort* port = window.ports.FindPtr(pty.SlavePath());
         EXPECT_NE(port, nullptr);
         if (port) {
-            EXPECT_EQ(port->state, SerPort::StateOpen);
+            EXPECT_EQ(port->Device().State(), SerPort::StateOpen);
         }
         return port;
     }
@@ -127,11 +129,12 @@ protected:
     // Sends `bytes` from the peer after a gap, and waits for them as the port's newest row.
     void ReceiveRow(PtyPair& pty, SerPort& port, const std::string& bytes)
     {
-        const std::size_t before = port.rows.size();
+        const std::size_t before = port.Traffic().Rows().size();
         std::this_thread::sleep_for(RowGap);
         ASSERT_TRUE(pty.Send(bytes));
-        ASSERT_TRUE(
-            PumpUntil(window, [&] { return port.rows.size() == before + 1 && port.rows.back().data == bytes; }));
+        ASSERT_TRUE(PumpUntil(window, [&] {
+            return port.Traffic().Rows().size() == before + 1 && port.Traffic().Rows().back().data == bytes;
+        }));
     }
 
     MainWindow window;
@@ -148,10 +151,10 @@ TEST_F(PlusTabWindow, SendThatEndsBehindThePlusTabLeavesTheSendPaneDisabledAndSe
     SerPort* port = AddPort(pty);
     ASSERT_NE(port, nullptr);
     port->AttachBytes(SerPort::AttachAscii, std::string(BigBlock, 'x'));
-    ASSERT_EQ(port->output.size(), BigBlock);
+    ASSERT_EQ(port->Sends().Output().size(), BigBlock);
 
     window.sendGroup.sendButton.click();
-    ASSERT_TRUE(port->sending);
+    ASSERT_TRUE(port->Sends().IsSending());
     EXPECT_FALSE(window.sendGroup.isEnabled());
     // The write is under way; the peer reads no more for now, so it cannot end.
     ASSERT_EQ(pty.Receive(1000, GenerousWait).size(), 1000u);
@@ -160,25 +163,25 @@ TEST_F(PlusTabWindow, SendThatEndsBehindThePlusTabLeavesTheSendPaneDisabledAndSe
     ExpectPlusScreen(window);
     // Back on the port while the send still runs: its pane waits for the send's end.
     window.mainTabs.setCurrentIndex(0);
-    EXPECT_TRUE(port->sending);
+    EXPECT_TRUE(port->Sends().IsSending());
     EXPECT_FALSE(window.sendGroup.isEnabled());
     EXPECT_TRUE(window.sendGroup.sendButton.isChecked());
     EXPECT_EQ(window.sendGroup.sendButton.text(), QString::fromUtf8(StopCaption));
 
     SelectPlusTab(window);
     PumpFor(window, Settle);
-    ASSERT_TRUE(port->sending);
+    ASSERT_TRUE(port->Sends().IsSending());
     // The peer takes the rest: the send ends behind the "+" tab.
     ASSERT_EQ(pty.Receive(BigBlock - 1000, GenerousWait).size(), BigBlock - 1000);
-    ASSERT_TRUE(PumpUntil(window, [&] { return port->rows.size() == 1 && !port->sending; }));
+    ASSERT_TRUE(PumpUntil(window, [&] { return port->Traffic().Rows().size() == 1 && !port->Sends().IsSending(); }));
     PumpFor(window, Settle);
     ExpectPlusScreen(window);
 
     window.sendGroup.sendButton.click();
     PumpFor(window, Settle);
     EXPECT_EQ(pty.ReceiveAll(200ms).size(), 0u);
-    EXPECT_EQ(port->rows.size(), 1u);
-    EXPECT_FALSE(port->sending);
+    EXPECT_EQ(port->Traffic().Rows().size(), 1u);
+    EXPECT_FALSE(port->Sends().IsSending());
     ExpectPlusScreen(window);
 
     // Shown again: ready for the next send, the sent row in the grid.
@@ -203,7 +206,7 @@ TEST_F(PlusTabWindow, HangUpBehindThePlusTabLeavesThePanesEmptyAndTheRowsGetThei
     ReceiveRow(pty, *port, std::string(300, 'a'));
     ReceiveRow(pty, *port, std::string(300, 'b'));
     ASSERT_EQ(window.logGrid.rowCount(), 2);
-    ASSERT_GT(port->rows[0].lineCount, 1);
+    ASSERT_GT(port->Traffic().Rows()[0].lineCount, 1);
 
     SelectPlusTab(window);
     ExpectPlusScreen(window);
@@ -211,10 +214,10 @@ TEST_F(PlusTabWindow, HangUpBehindThePlusTabLeavesThePanesEmptyAndTheRowsGetThei
     ExpectPlusScreen(window);
 
     pty.CloseMaster();
-    ASSERT_TRUE(PumpUntil(window, [&] { return port->state == SerPort::StateClosed; }));
+    ASSERT_TRUE(PumpUntil(window, [&] { return port->Device().State() == SerPort::StateClosed; }));
     PumpFor(window, Settle);
     ExpectPlusScreen(window);
-    EXPECT_TRUE(port->active);  // the "+" tab leaves the flag as it was
+    EXPECT_TRUE(port->Active());  // the "+" tab leaves the flag as it was
 
     window.mainTabs.setCurrentIndex(0);
     EXPECT_TRUE(AllGroupsEnabled(window, true));
@@ -222,7 +225,7 @@ TEST_F(PlusTabWindow, HangUpBehindThePlusTabLeavesThePanesEmptyAndTheRowsGetThei
     EXPECT_FALSE(window.sendGroup.sendButton.isEnabled());
     EXPECT_FALSE(window.settingsGroup.settingWord0.isHidden());
     EXPECT_EQ(window.asciiSendGroup.entry.text().toStdString(), "typed");
-    ASSERT_EQ(port->rows.size(), 3u);
+    ASSERT_EQ(port->Traffic().Rows().size(), 3u);
     ExpectRowHeights(window, *port);
 }
 
@@ -240,7 +243,7 @@ protected:
     void SetUpAnsweringPort(SerPort& port)
     {
         window.sendTabs.setCurrentIndex(ProtoTab);
-        ASSERT_EQ(port.mode, SerPort::ModeProto);
+        ASSERT_EQ(port.Sends().Mode(), SerPort::ModeProto);
         WithProtoLayout& pane = window.protoSendGroup;
         Choose(pane.proto, frame);
         if (pane.isIgnoreStarting.isChecked())
@@ -249,10 +252,10 @@ protected:
         Choose(pane.actionProto, answer);
         pane.actionDelay.setData(0);
         emit pane.actionDelay.dataChanged();
-        ASSERT_EQ(port.CurrentProtoSlot().protoId, frame);
-        ASSERT_EQ(port.CurrentProtoSlot().answerId, answer);
-        ASSERT_TRUE(port.CurrentProtoSlot().isActionAnswer);
-        ASSERT_EQ(port.CurrentProtoSlot().actionDelay, 0);
+        ASSERT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().protoId, frame);
+        ASSERT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().answerId, answer);
+        ASSERT_TRUE(test::PortHarness::SendOf(port).CurrentProtoSlot().isActionAnswer);
+        ASSERT_EQ(test::PortHarness::SendOf(port).CurrentProtoSlot().actionDelay, 0);
     }
 
     // As the user's choice from the list.
@@ -299,17 +302,17 @@ const HiddenEvent HiddenEvents[] = {
     {"an automatic answer",
      [](MainWindow& window, SerPort& port, PtyPair& pty) {
          ASSERT_TRUE(pty.Send("Q\x07"));
-         ASSERT_TRUE(PumpUntil(window, [&] { return port.rows.size() == 2 && !port.sending; }));
+         ASSERT_TRUE(PumpUntil(window, [&] { return port.Traffic().Rows().size() == 2 && !port.Sends().IsSending(); }));
          EXPECT_EQ(pty.Receive(2, GenerousWait), "R\x07");
      },
      [](MainWindow&, SerPort& port) {
-         EXPECT_EQ(port.rows[0].protoName, "plusTabFrame");
-         EXPECT_EQ(port.rows[1].data, "R\x07");
+         EXPECT_EQ(port.Traffic().Rows()[0].protoName, "plusTabFrame");
+         EXPECT_EQ(port.Traffic().Rows()[1].data, "R\x07");
      }},
     {"a received row",
      [](MainWindow& window, SerPort& port, PtyPair& pty) {
          ASSERT_TRUE(pty.Send(std::string(200, 'z')));
-         ASSERT_TRUE(PumpUntil(window, [&] { return port.rows.size() == 1 && port.rows[0].data.size() == 200; }));
+         ASSERT_TRUE(PumpUntil(window, [&] { return port.Traffic().Rows().size() == 1 && port.Traffic().Rows()[0].data.size() == 200; }));
      },
      {}},
     {"a protocol change",

@@ -106,7 +106,7 @@ TEST_F(PortMenu, ChoosingAPortAddsItsTab)
     ASSERT_NE(item, nullptr);
     item->trigger();
     ASSERT_EQ(window->ports.GetCount(), 1);
-    EXPECT_EQ(window->ports.At(0)->deviceName, "/dev/ttyBDRACM1");
+    EXPECT_EQ(window->ports.At(0)->Device().DeviceName(), "/dev/ttyBDRACM1");
     EXPECT_EQ(TabValues(window->mainTabs), (std::vector<std::string>{"ttyBDRACM1", ""}));
 
     // Built anew, the menu greys the port now.
@@ -135,7 +135,7 @@ TEST_F(PortMenu, EnterAddsATypedNameAndClosesTheMenu)
     QTest::keyClick(&window->deviceEntry, Qt::Key_Return);
     ASSERT_EQ(window->ports.GetCount(), 1);
     EXPECT_EQ(window->ports.GetKey(0), "/dev/pts/baudrill-none");
-    EXPECT_EQ(window->ports.At(0)->deviceName, "/dev/pts/baudrill-none");
+    EXPECT_EQ(window->ports.At(0)->Device().DeviceName(), "/dev/pts/baudrill-none");
     EXPECT_FALSE(window->portMenu.isVisible());
 }
 
@@ -155,7 +155,7 @@ TEST_F(PortMenu, ATypedNameThatIsAlreadyAPortDoesNothing)
     window->deviceEntry.setText("/dev/ttyBDRUSB0");
     QTest::keyClick(&window->deviceEntry, Qt::Key_Return);
     EXPECT_EQ(window->ports.GetCount(), 2);
-    EXPECT_EQ(window->ports.At(1)->deviceName, "/dev/ttyBDRUSB0");
+    EXPECT_EQ(window->ports.At(1)->Device().DeviceName(), "/dev/ttyBDRUSB0");
     EXPECT_FALSE(window->portMenu.isVisible());
 }
 

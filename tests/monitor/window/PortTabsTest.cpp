@@ -10,6 +10,7 @@
 #include "monitor/text/ProgramTexts.h"
 #include "monitor/window/MainWindow.h"
 #include "monitor/window/PaneSetup.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
 #include "tests/support/gui/WindowTestSupport.h"
 #include "tests/support/PtyPair.h"
@@ -57,8 +58,8 @@ void FillShownPort(MainWindow& window, const std::string& text)
 {
     SerPort* port = window.SelectedPort();
     ASSERT_NE(port, nullptr);
-    port->asciiSlots[0].entry = text;
-    port->baud = 19200;
+    test::PortHarness::SendOf(*port).Slots(SerPort::ModeAscii)[0].entry = text;
+    test::PortHarness::SettingsOf(*port).baud = 19200;
     port->Activate();
     ASSERT_EQ(window.asciiSendGroup.entry.text().toStdString(), text);
     ASSERT_EQ(window.settingsGroup.settingBaud.currentText().toStdString(), "19200");
@@ -78,8 +79,8 @@ TEST(AddPort, ShowsTheNewPortAndLeavesThePreviousOneInactive)
     EXPECT_FALSE(window.skipTabChange);
     SerPort* first = window.ports.FindPtr(PortA);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->deviceName, std::string("/dev/") + PortA);
-    EXPECT_TRUE(first->active);
+    EXPECT_EQ(first->Device().DeviceName(), std::string("/dev/") + PortA);
+    EXPECT_TRUE(first->Active());
 
     // The second port's tab goes before the "+" tab; the title never shows the "+" state.
     QSignalSpy titles(&window, &QWidget::windowTitleChanged);
@@ -91,14 +92,14 @@ TEST(AddPort, ShowsTheNewPortAndLeavesThePreviousOneInactive)
     SerPort* second = window.ports.FindPtr(PortB);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(window.SelectedPort(), second);
-    EXPECT_TRUE(second->active);
-    EXPECT_FALSE(first->active);
+    EXPECT_TRUE(second->Active());
+    EXPECT_FALSE(first->Active());
 
     // Selecting a port tab shows that port.
     window.mainTabs.setCurrentIndex(0);
     EXPECT_EQ(window.windowTitle(), TitleOf(PortA));
-    EXPECT_TRUE(first->active);
-    EXPECT_FALSE(second->active);
+    EXPECT_TRUE(first->Active());
+    EXPECT_FALSE(second->Active());
 }
 
 // The port name is the tab's value and the port's key; the device name gets "/dev/" in front
@@ -118,7 +119,7 @@ TEST_P(PortNames, GiveTheDeviceAndTheTabText)
     window.AddPort(c.portName);
     ASSERT_EQ(window.ports.GetCount(), 1);
     EXPECT_EQ(window.ports.GetKey(0), c.portName);
-    EXPECT_EQ(window.ports.At(0)->deviceName, c.device);
+    EXPECT_EQ(window.ports.At(0)->Device().DeviceName(), c.device);
     EXPECT_EQ(TabValue(window.mainTabs, 0), c.portName);
     EXPECT_EQ(window.mainTabs.tabText(0), c.tabText);
     EXPECT_EQ(window.SelectedPort(), window.ports.At(0));
@@ -142,7 +143,7 @@ TEST(AddPort, OpensAPseudoTerminalByItsPath)
     MainWindow window;
     window.AddPort(pty.SlavePath());
     ASSERT_EQ(window.ports.GetCount(), 1);
-    EXPECT_EQ(window.ports.At(0)->deviceName, pty.SlavePath());
+    EXPECT_EQ(window.ports.At(0)->Device().DeviceName(), pty.SlavePath());
     EXPECT_EQ(window.windowTitle(), TitleOf(pty.SlavePath()));
 }
 
@@ -164,12 +165,12 @@ TEST(PlusTab, ShowsNoPortWhileThePortsKeepTheirFlags)
     window.mainTabs.setCurrentIndex(1);
     ExpectNoPortShown(window);
     // The port keeps its flag but is hidden: what it does meanwhile stays off the panes.
-    EXPECT_TRUE(port->active);
+    EXPECT_TRUE(port->Active());
     EXPECT_FALSE(port->Shown());
     // Emptying the panes reached none of the port's handlers.
-    EXPECT_EQ(port->asciiSlots[0].entry, "typed");
-    EXPECT_EQ(port->asciiSlots[0].repeatPeriod, 100);
-    EXPECT_EQ(port->protoSlots[0].actionDelay, 100);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].entry, "typed");
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeAscii)[0].repeatPeriod, 100);
+    EXPECT_EQ(port->Sends().Slots(SerPort::ModeProto)[0].actionDelay, 100);
 }
 
 TEST(CloseTab, ClosingTheOnlyPortShowsThePlusTab)
@@ -201,8 +202,8 @@ TEST(CloseTab, ClosingAMiddleTabShowsTheNextPort)
     EXPECT_EQ(window.ports.FindPtr(PortB), nullptr);
     EXPECT_EQ(window.SelectedPort(), window.ports.FindPtr(PortC));
     EXPECT_EQ(window.windowTitle(), TitleOf(PortC));
-    EXPECT_TRUE(window.ports.FindPtr(PortC)->active);
-    EXPECT_FALSE(window.ports.FindPtr(PortA)->active);
+    EXPECT_TRUE(window.ports.FindPtr(PortC)->Active());
+    EXPECT_FALSE(window.ports.FindPtr(PortA)->Active());
 }
 
 TEST(CloseTab, DoesNothingOnThePlusTab)

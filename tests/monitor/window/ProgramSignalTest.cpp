@@ -25,6 +25,7 @@
 #include "monitor/files/WholeFile.h"
 #include "monitor/window/SettingsFile.h"
 #include "monitor/window/MainWindow.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/TempFolder.h"
@@ -272,8 +273,8 @@ TEST_F(ProgramSignalWhileAnAnswerIsHeld, EndsWithinASecondAndStoresTheSettings)
               ProtoFile(ArticleXml(requestName, "&quot;Q&quot; word_be") +
                         ArticleXml(answerName, "word_be set_rep {rep &quot;DATA&quot;}")));
     const std::string original = WriteSettings(pty, [&](SerPort& port) {
-        port.mode = SerPort::ModeProto;
-        SendSlot& slot = port.CurrentProtoSlot();
+        test::PortHarness::SendOf(port).SetMode(SerPort::ModeProto);
+        SendSlot& slot = test::PortHarness::SendOf(port).CurrentProtoSlot();
         slot.protoName = requestName;
         slot.answerProtoName = answerName;
         slot.isParse = true;

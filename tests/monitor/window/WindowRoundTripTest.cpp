@@ -18,6 +18,7 @@
 #include "monitor/window/MainWindow.h"
 #include "monitor/window/PaneSetup.h"
 #include "tests/support/gui/GuiTestEnvironment.h"
+#include "tests/support/gui/PortHarness.h"
 #include "tests/support/monitor/SettingsBytes.h"
 #include "tests/support/gui/SettingsWindowSupport.h"
 #include "tests/support/gui/WindowTestSupport.h"
@@ -86,13 +87,15 @@ protected:
 // Gives every stored item of the port a value of its own, different from the defaults.
 void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& protoId)
 {
-    port.baud = n == 1 ? 57600 : 4800 + n;
-    port.rtsCts = n % 2 == 0;
-    port.xonXoff = n != 0;
-    port.mode = (n + 2) % 3;
-    port.slot = 9 - n;
+    test::PortHarness::SettingsOf(port).baud = n == 1 ? 57600 : 4800 + n;
+    test::PortHarness::SettingsOf(port).rtsCts = n % 2 == 0;
+    test::PortHarness::SettingsOf(port).xonXoff = n != 0;
+    test::PortHarness::SendOf(port).SetMode((n + 2) % 3);
+    test::PortHarness::SendOf(port).SetSlot(9 - n);
     int k = 0;
-    for (std::vector<SendSlot>* modeSlots : {&port.asciiSlots, &port.hexSlots, &port.protoSlots}) {
+    for (std::vector<SendSlot>* modeSlots : {&test::PortHarness::SendOf(port).Slots(SerPort::ModeAscii),
+                                             &test::PortHarness::SendOf(port).Slots(SerPort::ModeHex),
+                                             &test::PortHarness::SendOf(port).Slots(SerPort::ModeProto)}) {
         for (SendSlot& s : *modeSlots) {
             ++k;
             s.entry = "entry " + std::to_string(n) + "." + std::to_string(k) + std::string("\0\xff", 2);
@@ -111,7 +114,7 @@ void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& pr
             s.actionDelay = 3 * k;
         }
     }
-    port.rows.clear();
+    std::vector<LogLine> rows;
     for (int r = 0; r < 3 + n; ++r) {
         LogLine row;
         row.direction = r % 2;
@@ -123,18 +126,23 @@ void FillPort(SerPort& port, int n, const std::string& protoName, const Uuid& pr
         row.lineCount = 1 + r;
         // Already handed to the log writer, so the stored window logs nothing at its end.
         row.logged = true;
-        port.rows.push_back(row);
+        rows.push_back(row);
     }
+    PortHarness::SetRows(port, std::move(rows));
 }
 
 // What the file keeps of a port, as plain values.
 struct StoredPort {
-    explicit StoredPort(const SerPort& p) : items{p.baud, p.rtsCts, p.xonXoff, p.mode, p.slot}
+    explicit StoredPort(const SerPort& p)
+        : items{p.Device().Settings().baud, p.Device().Settings().rtsCts, p.Device().Settings().xonXoff,
+                p.Sends().Mode(), p.Sends().Slot()}
     {
-        for (const std::vector<SendSlot>* mode : {&p.asciiSlots, &p.hexSlots, &p.protoSlots})
+        for (const std::vector<SendSlot>* mode :
+             {&p.Sends().Slots(SerPort::ModeAscii), &p.Sends().Slots(SerPort::ModeHex),
+              &p.Sends().Slots(SerPort::ModeProto)})
             for (const SendSlot& s : *mode)
                 slotFields.push_back(SlotFields(s));
-        for (const LogLine& r : p.rows)
+        for (const LogLine& r : p.Traffic().Rows())
             rows.push_back(RowFields(r));
     }
     std::tuple<int, bool, bool, int, int> items;
@@ -158,7 +166,7 @@ TEST_F(WindowRoundTrip, StoreThenLoadGivesTheSameWindow)
         window->storedVersion = VersionText;
         for (const std::string& name : names)
             window->AddPort(name);
-        ASSERT_EQ(window->ports.At(1)->state, SerPort::StateOpen);
+        ASSERT_EQ(window->ports.At(1)->Device().State(), SerPort::StateOpen);
         for (int i = 0; i < window->ports.GetCount(); ++i) {
             FillPort(*window->ports.At(i), i, protoName, proto->uid);
             stored.emplace_back(*window->ports.At(i));
@@ -185,11 +193,11 @@ TEST_F(WindowRoundTrip, StoreThenLoadGivesTheSameWindow)
         EXPECT_EQ(loaded.items, stored[static_cast<std::size_t>(i)].items);
         EXPECT_EQ(loaded.slotFields, stored[static_cast<std::size_t>(i)].slotFields);
         EXPECT_EQ(loaded.rows, stored[static_cast<std::size_t>(i)].rows);
-        for (const LogLine& row : port.rows)
+        for (const LogLine& row : port.Traffic().Rows())
             EXPECT_TRUE(row.logged);
         // A missing device leaves a closed tab; the pseudo terminal is open again.
-        EXPECT_EQ(port.state, i == 1 ? SerPort::StateOpen : SerPort::StateClosed);
-        EXPECT_EQ(port.active, i == 1);
+        EXPECT_EQ(port.Device().State(), i == 1 ? SerPort::StateOpen : SerPort::StateClosed);
+        EXPECT_EQ(port.Active(), i == 1);
     }
     // The open port's loaded rate is on the line and shown.
     EXPECT_TRUE(LineSpeedBecomes(pty, 57600u));
@@ -227,10 +235,11 @@ TEST_P(StoredCounts, MakeOnlyThePortsTheFileHolds)
     EXPECT_EQ(window->mainTabs.count(), c.ports + 1);
     for (int i = 0; i < c.ports; ++i) {
         const SerPort& port = *window->ports.At(i);
-        EXPECT_EQ(std::make_tuple(port.baud, port.rtsCts, port.xonXoff, port.mode, port.slot),
+        EXPECT_EQ(std::make_tuple(port.Device().Settings().baud, port.Device().Settings().rtsCts,
+                                  port.Device().Settings().xonXoff, port.Sends().Mode(), port.Sends().Slot()),
                   std::make_tuple(19200, false, true, 2, 4))
             << i;
-        EXPECT_EQ(port.asciiSlots.size(), static_cast<std::size_t>(SendSlotCount));
+        EXPECT_EQ(port.Sends().Slots(SerPort::ModeAscii).size(), static_cast<std::size_t>(SendSlotCount));
     }
     if (c.shown < 0)
         return;
@@ -274,11 +283,11 @@ TEST_F(WindowRoundTrip, ErrorInThePortItemsStopsBeforeTheStoredTab)
         // What was read before the error stays; a port after it keeps its defaults.
         const SerPort& first = *window->ports.At(0);
         const SerPort& last = *window->ports.At(1);
-        EXPECT_EQ(first.baud, bad == 0 ? 19200 : 4800);
-        EXPECT_EQ(last.baud, bad == 0 ? 9600 : 19200);
-        EXPECT_EQ(last.asciiSlots.size(), static_cast<std::size_t>(SendSlotCount));
+        EXPECT_EQ(first.Device().Settings().baud, bad == 0 ? 19200 : 4800);
+        EXPECT_EQ(last.Device().Settings().baud, bad == 0 ? 9600 : 19200);
+        EXPECT_EQ(last.Sends().Slots(SerPort::ModeAscii).size(), static_cast<std::size_t>(SendSlotCount));
         // The shown port's panes show what it holds: its send mode's tab (HEX when loaded).
-        EXPECT_EQ(window->sendTabs.currentIndex(), last.mode == 2 ? 1 : 0);
+        EXPECT_EQ(window->sendTabs.currentIndex(), last.Sends().Mode() == 2 ? 1 : 0);
     }
 }
 

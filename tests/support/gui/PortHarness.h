@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,24 @@ public:
     // or ten seconds of real time have passed; true when it held.
     static bool PumpUntil(SerPort& port, const std::function<bool()>& done,
                           std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Replaces the port's rows, as loading the settings file does but with the rows' flags
+    // kept as given; or adds rows after those it has.
+    static void SetRows(SerPort& port, std::vector<LogLine> rows);
+    static void AddRows(SerPort& port, const std::vector<LogLine>& rows);
+    // The port's line settings, set behind its back (reading goes through Device).
+    static PortSettings& SettingsOf(SerPort& port);
+    static void SetLineBits(SerPort& port, int bits);
+    // What the last Open handed to the device.
+    static const SerialSettings& OpenedWith(const SerPort& port);
+    // Opens the device under the worker's lock as the port does, with the stored rate, but
+    // leaves the rest of the port (its send state, the panes) alone.
+    static bool OpenBehindThePort(SerPort& port);
+    // The port's send state, to set slots, mode and profile up (reading goes through Sends).
+    static SendState& SendOf(SerPort& port);
+    // As if a send had started or ended (and, when given, whether it repeats), or as if the
+    // output held `bytes`.
+    static void SetSending(SerPort& port, bool sending, std::optional<bool> repeating = std::nullopt);
+    static void SetOutput(SerPort& port, std::string bytes);
     // Whether `label` shows `image` (the status image, say).
     static bool ShowsImage(const QLabel& label, const QImage& image);
 
