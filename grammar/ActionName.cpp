@@ -4,6 +4,8 @@
 
 namespace baudrill {
 
+std::uint64_t actionNameChanges = 0;
+
 ParseAction ActionName::FindParseFunction() const
 {
     parse_ = ParseActionRegistry::Instance().Find(name_);

@@ -2,10 +2,15 @@
 
 #include "grammar/GrammarActions.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace baudrill {
+
+// Engine-wide count of action names changed in place (assigned), so that what is
+// found out from the actions of a graph is found out again (see FieldRun.h).
+extern std::uint64_t actionNameChanges;
 
 // The action name of a code element, together with the action functions found
 // under it. The name changes only through assignment, which drops them, so a
@@ -16,12 +21,20 @@ public:
     ActionName() = default;
     explicit ActionName(std::string name) : name_(std::move(name)) {}
     ActionName(const ActionName&) = default;
-    ActionName& operator=(const ActionName&) = default;
+    ActionName& operator=(const ActionName& other)
+    {
+        name_ = other.name_;
+        parse_ = other.parse_;
+        compose_ = other.compose_;
+        ++actionNameChanges;
+        return *this;
+    }
     ActionName& operator=(std::string name)
     {
         name_ = std::move(name);
         parse_ = nullptr;
         compose_ = nullptr;
+        ++actionNameChanges;
         return *this;
     }
 

@@ -2,6 +2,7 @@
 
 #include "grammar/BNFelement.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace baudrill {
@@ -25,6 +26,13 @@ public:
         std::int64_t tailSteps = 0;         // the connectors from the unitor back to the splitter
         const BNFelement* count = nullptr;  // two items, the first a code element:
         const BNFelement* item = nullptr;   // maybe a count-down and a field
+        std::int64_t countSteps = 0;        // the elements from the back edge to the count, the count included
+        // The bytes the way out of the loop needs (see Matcher::ExitNeeds), found out
+        // while the action names stay as they are; a way out with a literal is looked
+        // at every time (a literal's text may change in place).
+        std::uint64_t exitNamesUpTo = 0;
+        bool exitKnown = false;
+        std::size_t exitNeeds = 0;
     };
     mutable LoopShape loopShape;
 };

@@ -5,8 +5,6 @@
 
 namespace baudrill {
 
-void ParseContext::GrowValues() { state.values.reserve(state.values.empty() ? 16 : 2 * state.values.capacity()); }
-
 void ParseContext::MakeFieldValuesNow()
 {
     const std::size_t count = fieldCount_;
@@ -14,10 +12,8 @@ void ParseContext::MakeFieldValuesNow()
     fieldMaker_(state.values, input.data() + fieldAt_, count);
 }
 
-void ParseContext::CutValues(std::size_t count)
+void ParseContext::CutValuesNow(std::size_t count)
 {
-    if (count >= ValueCount())
-        return;
     if (count >= state.values.size()) {
         fieldCount_ = count - state.values.size();
         return;
@@ -37,11 +33,11 @@ void ParseContext::Renew(InputView bytes)
     state.retry = true;
     state.current = nullptr;
     stepsLeft = DefaultStepBudget;
-    auto choices = std::move(run.choices);
-    choices.clear();
-    run = RunControl<ParseMark>();
-    run.choices = std::move(choices);
+    run.Reset();
     reach_ = 0;
+    changesAt_ = NoChange;
+    claimed_ = NoChange;
+    claimBase_ = NoChange;
 }
 
 void ParseContext::Restore(const ParseMark& mark)

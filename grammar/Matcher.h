@@ -12,10 +12,13 @@
 #include "grammar/BNFarticle.h"
 #include "grammar/BNFcode.h"
 #include "grammar/BNFsplitter.h"
+#include "grammar/BNFterminal.h"
 #include "grammar/BNFunitor.h"
 #include "grammar/ComposeContext.h"
+#include "grammar/FieldRun.h"
 #include "grammar/ParseContext.h"
 #include "grammar/SimpleLoop.h"
+#include "grammar/actions/ChecksumActions.h"
 #include "grammar/actions/IntegerFields.h"
 #include "grammar/actions/RepetitionActions.h"
 
@@ -105,6 +108,12 @@ inline constexpr int CountedRegister = 9;
 // more costs a step (see IterationProgressed).
 inline constexpr std::size_t FreeComparedChanges = 16;
 
+// How far a counted loop that ran out of input looks before it claims that the
+// run fails until its count's bytes have come (see ClaimShortfall): the open
+// choices it reads, and the elements of the way out of the loop.
+inline constexpr std::size_t ShortfallChoicesLooked = 64;
+inline constexpr int ShortfallExitLooked = 64;
+
 template <class D>
 class Matcher {
 public:
@@ -129,6 +138,10 @@ public:
         ctx.run.choices.resize(base);
         ctx.run.iteration = iteration;
         ReleaseUndo(ctx);
+        if constexpr (std::is_same_v<Context, ParseContext>) {
+            if (matched)  // a claim that the run fails holds no more
+                ctx.claimed_ = ParseContext::NoChange;
+        }
         return matched;
     }
 
@@ -340,7 +353,7 @@ private:
         return top && top->splitter == splitter;
     }
 
-    enum class Turns { Spent, Failed, Stopped, Aborted };
+    enum class Turns { Spent, Left, Failed, Stopped, Aborted };
 
     // Runs the turns of a simple loop (see SimpleLoop.h) reached afresh at its
     // splitter, without going round its elements: each turn as the elements
@@ -349,17 +362,42 @@ private:
     // steps counted as the elements would count them. Failed: a turn's item
     // failed or made no progress; its choice point is on the stack, to be
     // resumed as a failing element would resume it. Spent: the splitter is to
-    // run as usual (after a counted loop whose count is spent).
+    // run as usual (after a counted loop whose count is spent). Left: the loop
+    // is left, the run goes on at the splitter's way out (link0).
     [[gnu::noinline]] static Turns RunLoop(const BNFelement* splitter, const BNFsplitter::LoopShape& shape,
                                            Context& ctx)
     {
         if (shape.count && D::Action(static_cast<const BNFcode&>(*shape.count)) == D::CountDown &&
             shape.item->type == CodeType) {
             const IntegerField field = FieldOf(D::Action(static_cast<const BNFcode&>(*shape.item)));
-            if (field.width)
-                return RunFieldTurns(splitter, shape.item, field, ctx);
+            if (field.width) {
+                const Turns end = RunFieldTurns(splitter, shape.item, field, ctx);
+                return end == Turns::Spent && LeaveSpentLoop(splitter, shape, ctx) ? Turns::Left : end;
+            }
         }
         return RunSimpleTurns(splitter, shape, ctx);
+    }
+
+    // A counted loop whose count is spent is left as its next turn would leave
+    // it: the splitter pushes its choice point, the turn's count fails at once,
+    // and the run resumes that choice point and takes the way out, the entry
+    // staying on the stack marked as tried. Done here without the elements when
+    // nothing on the way could tell: the count pays for no argument, the budget
+    // holds the steps, and the stack stays short of a look at the memory held.
+    static bool LeaveSpentLoop(const BNFelement* splitter, const BNFsplitter::LoopShape& shape, Context& ctx)
+    {
+        const std::int32_t* counter = ctx.state.intRegs(CountedRegister).Top();
+        if (counter && *counter > 0)
+            return false;                                 // the budget ended the turns, not the count
+        const std::int64_t steps = shape.countSteps + 1;  // then the splitter once more
+        if (static_cast<const BNFcode&>(*shape.count).v.IsString() || ctx.stepsLeft < steps ||
+            ctx.run.choices.size() + 1 > ChoicesHeldFreely)
+            return false;
+        ctx.stepsLeft -= steps;
+        ctx.run.choices.push_back(Choice{splitter, false, ctx.run.iteration, ctx.Snapshot()});
+        ctx.state.retry = false;
+        ctx.state.current = shape.count;  // the element that failed last
+        return true;
     }
 
     static Turns RunSimpleTurns(const BNFelement* splitter, const BNFsplitter::LoopShape& shape, Context& ctx)
@@ -466,11 +504,139 @@ private:
             // The next field is not there: its turn runs as one and fails.
             ctx.stepsLeft -= CountedTurnSteps;
             --counter;
+            std::size_t looked = 0;  // where the run could go otherwise before this turn
+            if constexpr (std::is_same_v<Context, ParseContext>)
+                looked = ctx.changesAt_;
             if (!D::template RunField<F>(ctx)) {
                 ++counter;
+                if constexpr (std::is_same_v<Context, ParseContext>)
+                    ClaimShortfall(splitter, F.width, counter, looked, ctx);
                 return FailTurn(splitter, ctx.Snapshot(), ctx);
             }
         }
+    }
+
+    // A counted loop of fields that ran out of input with `turns` turns left
+    // leaves at the input's end (less than a field's bytes after it), and does so
+    // on every longer input that still cuts it short; on one that holds the
+    // whole count it leaves at the count's end. When the way out then fails for
+    // want of bytes whatever else it is given (ExitNeeds) and nothing is left to
+    // resume (no open choice; no action runs this run within its own), the run
+    // fails the same way on each of those inputs, up to the one that holds the
+    // count and the way out's bytes: it may claim so. The tests made from here
+    // on, which would say the run changes with the next byte, are then beside
+    // the point; those made before still count (`looked`).
+    static void ClaimShortfall(const BNFelement* splitter, std::size_t width, std::int32_t turns, std::size_t looked,
+                               ParseContext& ctx)
+    {
+        if (turns <= 0 || !ctx.PosValid() || ctx.run.heldMarks != ctx.run.depth ||
+            ctx.run.choices.size() > ShortfallChoicesLooked)
+            return;
+        for (const Choice& choice : ctx.run.choices)
+            if (choice.retry)
+                return;
+        const std::size_t needs = ExitNeedsAt(static_cast<const BNFsplitter&>(*splitter));
+        if (needs < width)
+            return;
+        const std::size_t whole =
+            static_cast<std::size_t>(ctx.state.pos) + static_cast<std::size_t>(turns) * width + needs;
+        ctx.claimed_ = std::min(ctx.claimed_, whole);
+        ctx.claimBase_ = std::min(ctx.claimBase_, looked);
+    }
+
+    static std::size_t ExitNeedsAt(const BNFsplitter& splitter)
+    {
+        LoopShapeAt(splitter);
+        BNFsplitter::LoopShape& shape = splitter.loopShape;
+        if (shape.exitKnown && shape.exitNamesUpTo == actionNameChanges)
+            return shape.exitNeeds;
+        bool literals = false;
+        const std::size_t needs = ExitNeeds(&splitter, literals);
+        shape.exitKnown = !literals;
+        shape.exitNamesUpTo = actionNameChanges;
+        shape.exitNeeds = needs;
+        return needs;
+    }
+
+    // The bytes the way out of a loop needs after its splitter: a path on which
+    // it fails whenever fewer are left. Only what is sure to hold is counted: the
+    // straight path of connectors, literals, fields, checksum tests and actions
+    // that leave the position alone, up to the first element of another kind.
+    static std::size_t ExitNeeds(const BNFelement* splitter, bool& literals)
+    {
+        std::size_t taken = 0;  // bytes the elements before take
+        std::size_t needs = 0;
+        int passed = 0;
+        for (const BNFelement* e = splitter->link0; e && passed < ShortfallExitLooked; e = e->link0, ++passed) {
+            std::size_t takes = 0;
+            std::size_t tests = 0;  // bytes it fails without
+            if (e->type == LinkType) {
+                continue;
+            } else if (e->type == TerminalType) {
+                takes = tests = static_cast<const BNFterminal&>(*e).value.size();
+                literals = true;
+            } else if (e->type == CodeType) {
+                const auto& code = static_cast<const BNFcode&>(*e);
+                const BNFcode::FieldRun* fields = FieldRunAt(code);
+                const ParseAction action = code.id.ParseFunction();
+                if (fields) {  // fields, each failing without its bytes
+                    takes = tests = fields->width;
+                    e = fields->last;
+                } else if (action == ParseCrcModbus)
+                    tests = 2;  // the received sum, left for the fields after it
+                else if (action != ParseCrcStart && action != ParseCrcEnd && action != ParseSetRep &&
+                         action != ParseRep && action != ParseCrcWake)
+                    break;
+            } else {
+                break;
+            }
+            needs = std::max(needs, taken + tests);
+            taken += takes;
+        }
+        return needs;
+    }
+
+    // A run of integer fields that begins at `code` (see FieldRun.h), read as
+    // one field: when the input holds all of it, the budget all its steps, and
+    // the run would not look at the memory it holds on the way, its elements one
+    // by one would do just this (the same bytes looked at, values, steps). Its
+    // last field, or null when the elements are to run one by one.
+    static const BNFelement* RunFieldRun(const BNFcode& code, ParseContext& ctx)
+    {
+        const BNFcode::FieldRun* run = FieldRunAt(code);
+        return run ? RunFoundFieldRun(code, *run, ctx) : nullptr;  // most code elements begin none
+    }
+
+    [[gnu::noinline]] static const BNFelement* RunFoundFieldRun(const BNFcode& code, const BNFcode::FieldRun& run,
+                                                                ParseContext& ctx)
+    {
+        if (ctx.stepsLeft - run.steps < ctx.run.footprintCheckAt || !ctx.Holds(run.width))
+            return nullptr;
+        // An argument changed to a string since: its action pays for a copy of it.
+        if (run.fieldCount) {
+            for (std::size_t k = 0; k < run.fieldCount; ++k)
+                if (run.fields[k]->v.IsString())
+                    return nullptr;
+        } else {
+            for (const BNFelement* e = &code;; e = e->link0) {
+                if (e->type == CodeType && static_cast<const BNFcode&>(*e).v.IsString())
+                    return nullptr;
+                if (e == run.last)
+                    break;
+            }
+        }
+        ctx.stepsLeft -= run.steps;
+        ctx.Has(run.width);  // looked at as the fields look
+        std::size_t at = static_cast<std::size_t>(ctx.state.pos);
+        for (std::size_t g = 0; g < run.groupCount; ++g) {
+            const BNFcode::FieldRun::Group& group = run.groups[g];
+            if (group.make)
+                ctx.AddFieldValues(group.make, group.read, group.width, at, group.count);
+            at += group.width * group.count;
+        }
+        ctx.Advance(run.width);
+        ctx.state.current = run.last;
+        return run.last;
     }
 
     // The splitter's newest entry above the base, or null.
@@ -491,6 +657,22 @@ private:
         const BNFelement* e = ctx.state.current;
         const BNFelement* previous = nullptr;  // the element run just before, null after a backtrack
         while (e) {
+            if (e->type == LinkType) {
+                // The most frequent elements, connectors, pass: run through them in a row.
+                std::int64_t left = ctx.stepsLeft;
+                do {
+                    if (--left < 0) [[unlikely]] {
+                        ctx.stepsLeft = left;
+                        ctx.run.aborted = true;
+                        return false;
+                    }
+                    previous = e;
+                    e = e->link0;
+                } while (e && e->type == LinkType);
+                ctx.stepsLeft = left;
+                if (!e)
+                    break;
+            }
             if (--ctx.stepsLeft < 0) [[unlikely]] {
                 ctx.run.aborted = true;
                 return false;
@@ -498,10 +680,6 @@ private:
             const BNFelement* from = previous;
             previous = e;
             const BNFelement* next = e->link0;
-            if (e->type == LinkType) {
-                e = next;  // the most frequent element: a connector, which passes
-                continue;
-            }
             bool ok = true;
             switch (e->type) {
             case SplitterType: {
@@ -517,6 +695,8 @@ private:
                             return true;
                         if (end == Turns::Aborted)
                             return false;
+                        if (end == Turns::Left)
+                            break;  // on to link0
                         if (end == Turns::Failed) {
                             e = Backtrack(ctx, base);  // the last turn's choice point: the loop is left
                             if (!e)
@@ -532,6 +712,13 @@ private:
             case UnitorType: ok = StepUnitor(e, from, ctx, base); break;
             case CodeType:
                 ctx.state.current = e;  // the element whose action runs
+                if constexpr (std::is_same_v<Context, ParseContext>) {
+                    if (const BNFelement* last = RunFieldRun(static_cast<const BNFcode&>(*e), ctx)) {
+                        previous = last;
+                        next = last->link0;
+                        break;
+                    }
+                }
                 ok = RunCode(static_cast<const BNFcode&>(*e), ctx);
                 if (ctx.run.aborted)
                     return false;

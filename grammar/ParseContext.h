@@ -4,8 +4,10 @@
 #include "grammar/ParseState.h"
 #include "grammar/RunControl.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -119,6 +121,17 @@ public:
     // Whether the run looked at or past the input's end.
     bool ReachedEnd() const { return reach_ > input.size(); }
 
+    // The shortest input on which a run that looked past its input's end could
+    // go otherwise: the least length at which a test it made past the end would
+    // find bytes there. On every input that goes on from this one and is shorter
+    // than that, the run gives the same result; NoChange when it never looked
+    // past the end. A run that failed for want of the fields its count asked for
+    // (`crc_start byte set_rep {rep byte} crc_end crc_modbus any any` on a cut
+    // frame) fails so until the input holds them and the checksum: see
+    // Matcher::ClaimShortfall.
+    static constexpr std::size_t NoChange = static_cast<std::size_t>(-1);
+    std::size_t ChangesAt() const { return claimed_ != NoChange ? std::min(claimBase_, claimed_) : changesAt_; }
+
     // Pays for an action's work over `bytes` bytes (scanned, summed, copied)
     // from the step budget, so that a step's time stays bounded.
     void Charge(std::size_t bytes) { stepsLeft -= static_cast<std::int64_t>(bytes / WorkBytesPerStep); }
@@ -129,8 +142,6 @@ public:
     void AddValue(Value&& v)
     {
         MakeFieldValues();
-        if (state.values.size() == state.values.capacity())
-            GrowValues();
         state.values.push_back(std::move(v));
     }
     void AddValue(const Value& v) { AddValue(Value(v)); }
@@ -138,8 +149,6 @@ public:
     void AddInt(std::int32_t v)
     {
         MakeFieldValues();
-        if (state.values.size() == state.values.capacity())
-            GrowValues();
         state.values.emplace_back(v);
     }
 
@@ -147,21 +156,35 @@ public:
     // numbers in the input until something needs them (most such runs fail, and
     // a failed run's values are never used): an action that reads values during
     // a run reads them here. A run that matches leaves them all in `state.values`.
-    ValueList& Values()
+    ParsedValues& Values()
     {
         MakeFieldValues();
         return state.values;
     }
     std::size_t ValueCount() const { return state.values.size() + fieldCount_; }
+    // The last value when it is an int, made or not; none when it is of another
+    // kind or there is none ("set_rep" takes its count from it).
+    std::optional<std::int32_t> LastInt() const
+    {
+        if (fieldCount_)
+            return fieldReader_(input.data() + fieldAt_ + (fieldCount_ - 1) * fieldWidth_);
+        if (state.values.empty() || !state.values.back().IsInt())
+            return std::nullopt;
+        return state.values.back().GetInt();
+    }
     // Counts `count` fields of `width` bytes from input index `at` as values, made
-    // by `make` when needed; fields that go on from the last such run join it.
-    using FieldValueMaker = void (*)(ValueList& values, const char* bytes, std::size_t count);
-    void AddFieldValues(FieldValueMaker make, std::size_t width, std::size_t at, std::size_t count)
+    // by `make` when needed (`read` reads one); fields that go on from the last
+    // such run join it.
+    using FieldValueMaker = void (*)(ParsedValues& values, const char* bytes, std::size_t count);
+    using FieldValueReader = std::int32_t (*)(const char* bytes);
+    void AddFieldValues(FieldValueMaker make, FieldValueReader read, std::size_t width, std::size_t at,
+                        std::size_t count)
     {
         if (fieldCount_ && (make != fieldMaker_ || fieldAt_ + fieldCount_ * fieldWidth_ != at))
             MakeFieldValues();
         if (!fieldCount_) {
             fieldMaker_ = make;
+            fieldReader_ = read;
             fieldWidth_ = width;
             fieldAt_ = at;
         }
@@ -173,7 +196,11 @@ public:
             MakeFieldValuesNow();
     }
     // Cuts the values back to the first `count` of them.
-    void CutValues(std::size_t count);
+    void CutValues(std::size_t count)
+    {
+        if (count < ValueCount())  // mostly there is nothing to cut
+            CutValuesNow(count);
+    }
 
     // Makes this context what a fresh one on `bytes` would be, keeping the
     // memory it holds: for a caller that runs many parses one after another.
@@ -212,21 +239,35 @@ private:
     template <class Direction>
     friend class detail::Matcher;
 
-    // Makes room for more values: 16 at first (one allocation for a typical
-    // frame), then twice as many. Out of line, so AddValue stays small.
-    void GrowValues();
     void Touch(std::size_t end) const
     {
         if (end > reach_)
             reach_ = end;
+        if (end > input.size() && end < changesAt_)
+            changesAt_ = end;
     }
 
     void MakeFieldValuesNow();
+    void CutValuesNow(std::size_t count);
+
+    // Whether the `n` bytes at `pos` lie within the input, as Has tells, but
+    // without counting them as looked at (the matcher looks first, and tests
+    // as its elements would only when it goes on).
+    bool Holds(std::size_t n) const
+    {
+        return state.pos >= 0 && static_cast<std::size_t>(state.pos) + n <= input.size();
+    }
 
     mutable std::size_t reach_ = 0;
+    mutable std::size_t changesAt_ = NoChange;
+    // A counted loop's claim: the run fails on every longer input shorter than
+    // `claimed_`, as far as the tests made before the claim (`claimBase_`) allow.
+    std::size_t claimed_ = NoChange;
+    std::size_t claimBase_ = NoChange;
     // The fields counted as values and not made yet: the last `fieldCount_`
     // values, whose bytes start at input index `fieldAt_`.
     FieldValueMaker fieldMaker_ = nullptr;
+    FieldValueReader fieldReader_ = nullptr;
     std::size_t fieldWidth_ = 0;
     std::size_t fieldAt_ = 0;
     std::size_t fieldCount_ = 0;

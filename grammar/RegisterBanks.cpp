@@ -8,29 +8,19 @@ namespace baudrill {
 
 namespace {
 
-template <class T>
-using Stack = detail::RegisterEntries<T>;
-
-// Takes one change back on a stack: a push is dropped, a pop or a set-top gets
-// the entry it replaced back.
-template <class T>
-void TakeBack(Stack<T>& stack, detail::RegisterOp op, T&& replaced)
-{
-    switch (op) {
-    case detail::RegisterOp::Push: stack.pop_back(); break;
-    case detail::RegisterOp::Pop: stack.push_back(std::move(replaced)); break;
-    case detail::RegisterOp::SetTop: stack.back() = std::move(replaced); break;
-    }
-}
-
+// Takes one change back: a push is dropped, a pop or a set-top gets the entry
+// it replaced back.
 template <class T>
 void Undo(detail::RegisterBank<T>& bank, const detail::RegisterUndo& change)
 {
     if (change.op == detail::RegisterOp::Push) {
-        bank.stacks[change.reg].pop_back();
+        bank.Drop(change.reg);
         return;
     }
-    TakeBack(bank.stacks[change.reg], change.op, std::move(bank.replaced.back()));
+    if (change.op == detail::RegisterOp::Pop)
+        bank.Push(change.reg, std::move(bank.replaced.back()));
+    else
+        bank.Top(change.reg) = std::move(bank.replaced.back());
     bank.replaced.pop_back();
 }
 
@@ -85,8 +75,7 @@ bool BankChanged(const detail::RegisterBank<T>* bank, std::uint8_t bankId, const
     std::array<std::size_t, RegisterCount> height{};
     std::array<std::size_t, RegisterCount> untouched{};  // indexes below are as at the mark
     for (int reg = 0; reg < RegisterCount; ++reg)
-        height[static_cast<std::size_t>(reg)] = untouched[static_cast<std::size_t>(reg)] =
-            bank->stacks[static_cast<std::size_t>(reg)].size();
+        height[static_cast<std::size_t>(reg)] = untouched[static_cast<std::size_t>(reg)] = bank->Count(reg);
     std::size_t replaced = bank->replaced.size() - saved;
     for (std::size_t k = from; k < log.size(); ++k) {
         const detail::RegisterUndo& change = log[k];
@@ -100,7 +89,7 @@ bool BankChanged(const detail::RegisterBank<T>* bank, std::uint8_t bankId, const
         const std::size_t index = h - 1;
         if (index < untouched[change.reg]) {
             untouched[change.reg] = index;
-            if (!Same(bank->replaced[replaced], bank->stacks[change.reg][index]))
+            if (!Same(bank->replaced[replaced], bank->At(change.reg, index)))
                 return true;
         }
         ++replaced;
@@ -116,8 +105,8 @@ std::size_t BankFootprint(const detail::RegisterBank<T>* bank)
     if (!bank)
         return 0;
     std::size_t entries = bank->replaced.size();
-    for (const auto& stack : bank->stacks)
-        entries += stack.size();
+    for (int reg = 0; reg < RegisterCount; ++reg)
+        entries += bank->Count(reg);
     return entries * sizeof(T);
 }
 
@@ -176,11 +165,8 @@ namespace {
 template <class T>
 void ClearBank(detail::RegisterBank<T>* bank)
 {
-    if (!bank)
-        return;
-    for (auto& stack : bank->stacks)
-        stack.clear();
-    bank->replaced.clear();
+    if (bank)
+        bank->Clear();
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace baudrill {
 
@@ -29,18 +32,111 @@ struct RegisterUndo {
 // Entries a register holds in place before it needs heap memory.
 inline constexpr std::size_t RegisterEntriesInPlace = 4;
 
-template <class T>
-using RegisterEntries = SmallStack<T, RegisterEntriesInPlace>;
-
 // The undo log: one entry per register change, newest last.
 using UndoLog = SmallStack<RegisterUndo, 64>;
 
 // The 16 stacks of one bank, and the entries that pops and set-tops replaced,
-// kept (newest last) until the undo log no longer needs them.
+// kept (newest last) until the undo log no longer needs them. Each stack holds
+// its first entries in place; entries past those go to heap stacks made for the
+// whole bank when the first of them needs one. So a bank costs its heights to
+// make (plain entries in place are left as they are: only those below a height
+// are read) and a test or two to destroy, whatever its stacks held.
 template <class T>
-struct RegisterBank {
-    std::array<RegisterEntries<T>, RegisterCount> stacks;
+class RegisterBank {
+public:
+    RegisterBank() : heights_{} {}
+    RegisterBank(const RegisterBank& other) : heights_{} { CopyFrom(other); }
+    RegisterBank& operator=(const RegisterBank& other)
+    {
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+
+    std::size_t Count(int reg) const { return heights_[static_cast<std::size_t>(reg)]; }
+    const T& At(int reg, std::size_t i) const
+    {
+        const auto r = static_cast<std::size_t>(reg);
+        return i < InPlace ? inPlace_[r][i] : (*spilled_)[r][i - InPlace];
+    }
+    T& At(int reg, std::size_t i)
+    {
+        const auto r = static_cast<std::size_t>(reg);
+        return i < InPlace ? inPlace_[r][i] : (*spilled_)[r][i - InPlace];
+    }
+    // Requires Count(reg) > 0.
+    T& Top(int reg) { return At(reg, Count(reg) - 1); }
+
+    [[gnu::always_inline]] void Push(int reg, T entry)
+    {
+        const auto r = static_cast<std::size_t>(reg);
+        std::uint32_t& height = heights_[r];
+        if (height < InPlace) [[likely]]
+            inPlace_[r][height] = std::move(entry);
+        else
+            PushSpilled(r, std::move(entry));
+        ++height;
+    }
+    // Drops the top entry; requires Count(reg) > 0.
+    [[gnu::always_inline]] void Drop(int reg)
+    {
+        const auto r = static_cast<std::size_t>(reg);
+        std::uint32_t& height = heights_[r];
+        --height;
+        if (height >= InPlace) [[unlikely]]
+            (*spilled_)[r].pop_back();
+        else
+            Release(inPlace_[r][height]);
+    }
+    // Empties every stack and `replaced`, keeping the heap memory.
+    void Clear()
+    {
+        if constexpr (!std::is_trivially_copyable_v<T>)
+            for (std::size_t r = 0; r < RegisterCount; ++r)
+                for (std::size_t i = 0; i < heights_[r] && i < InPlace; ++i)
+                    Release(inPlace_[r][i]);
+        heights_ = {};
+        if (spilled_)
+            for (auto& stack : *spilled_)
+                stack.clear();
+        replaced.clear();
+    }
+
     SmallStack<T, 32> replaced;
+
+private:
+    static constexpr std::size_t InPlace = RegisterEntriesInPlace;
+
+    // An entry left in place gives back what it holds (a string's memory).
+    static void Release(T& entry)
+    {
+        if constexpr (!std::is_trivially_copyable_v<T>) {
+            T empty{};
+            std::swap(entry, empty);
+        }
+    }
+    [[gnu::noinline]] void PushSpilled(std::size_t r, T entry)
+    {
+        if (!spilled_)
+            spilled_ = std::make_unique<std::array<std::vector<T>, RegisterCount>>();
+        (*spilled_)[r].push_back(std::move(entry));
+    }
+    void CopyFrom(const RegisterBank& other)
+    {
+        heights_ = other.heights_;
+        for (std::size_t r = 0; r < RegisterCount; ++r)
+            for (std::size_t i = 0; i < heights_[r] && i < InPlace; ++i)
+                inPlace_[r][i] = other.inPlace_[r][i];
+        if (other.spilled_)
+            spilled_ = std::make_unique<std::array<std::vector<T>, RegisterCount>>(*other.spilled_);
+        replaced = other.replaced;
+    }
+
+    std::array<std::uint32_t, RegisterCount> heights_;
+    std::array<std::array<T, InPlace>, RegisterCount> inPlace_;
+    std::unique_ptr<std::array<std::vector<T>, RegisterCount>> spilled_;
 };
 
 }  // namespace detail
@@ -51,20 +147,26 @@ struct RegisterBank {
 template <class T>
 class RegisterView {
 public:
-    std::size_t Count() const { return stack_ ? stack_->size() : 0; }
+    std::size_t Count() const { return bank_ ? bank_->Count(reg_) : 0; }
     bool Empty() const { return Count() == 0; }
     const T* Top(std::size_t below = 0) const
     {
-        if (below >= Count())
+        const std::size_t count = Count();
+        if (below >= count)
             return nullptr;
-        return &(*stack_)[stack_->size() - 1 - below];
+        return &bank_->At(reg_, count - 1 - below);
     }
 
 protected:
-    explicit RegisterView(const detail::RegisterEntries<T>* stack) : stack_(stack) {}
+    // `bank` null: no such register (an invalid index, a bank never used).
+    RegisterView(const detail::RegisterBank<T>* bank, int reg)
+        : bank_(reg >= 0 && reg < RegisterCount ? bank : nullptr), reg_(reg)
+    {
+    }
     friend class RegisterBanks;
 
-    const detail::RegisterEntries<T>* stack_;
+    const detail::RegisterBank<T>* bank_;
+    int reg_;
 };
 
 // Changes one register stack. Every change is written to the state's undo log,
@@ -82,29 +184,23 @@ public:
 
 private:
     RegisterStack(detail::RegisterBank<T>* bank, detail::UndoLog* log, std::uint8_t bankId, int reg)
-        : RegisterStack(bank, reg >= 0 && reg < RegisterCount ? &bank->stacks[reg] : nullptr, log, bankId, reg)
-    {
-    }
-    RegisterStack(detail::RegisterBank<T>* bank, detail::RegisterEntries<T>* stack, detail::UndoLog* log,
-                  std::uint8_t bankId, int reg)
-        : RegisterView<T>(stack), bank_(bank), entries_(stack), log_(log), bankId_(bankId),
-          reg_(static_cast<std::uint8_t>(reg))
+        : RegisterView<T>(bank, reg), log_(log), bankId_(bankId)
     {
     }
     friend class RegisterBanks;
 
-    detail::RegisterBank<T>* bank_;
-    detail::RegisterEntries<T>* entries_;  // the stack changed; null for an invalid register
+    // The bank changed, null for an invalid register (the view's, which is never const).
+    detail::RegisterBank<T>* Bank() const { return const_cast<detail::RegisterBank<T>*>(this->bank_); }
+
     detail::UndoLog* log_;
     std::uint8_t bankId_;
-    std::uint8_t reg_;
 };
 
 // The four register banks of a run's state and their undo log. The int bank
 // and the log live in place (protocol rules use int registers: counters and
-// checksum bounds); the other banks, which only the rule compiler uses, are
-// made on first use. So a state costs no heap memory until a register grows
-// past a few entries.
+// checksum bounds), each stack two words to make; the other banks, which only
+// the rule compiler uses, are made on first use. So a state costs little to
+// make and no heap memory until a register grows past a few entries.
 class RegisterBanks {
 public:
     RegisterBanks() = default;
@@ -129,9 +225,9 @@ public:
     // down (see Matcher::RunFieldTurns), so that undoing gives it back.
     std::int32_t* IntTopInPlace(int reg)
     {
-        if (reg < 0 || reg >= RegisterCount || ints_.stacks[static_cast<std::size_t>(reg)].empty())
+        if (reg < 0 || reg >= RegisterCount || ints_.Count(reg) == 0)
             return nullptr;
-        return &ints_.stacks[static_cast<std::size_t>(reg)].back();
+        return &ints_.Top(reg);
     }
 
     // The undo log's height: a mark to come back to with UndoTo.
@@ -170,7 +266,7 @@ private:
     template <class T>
     static RegisterView<T> View(const detail::RegisterBank<T>* bank, int reg)
     {
-        return RegisterView<T>(bank && reg >= 0 && reg < RegisterCount ? &bank->stacks[reg] : nullptr);
+        return RegisterView<T>(bank, reg);
     }
 
     detail::RegisterBank<std::int32_t> ints_;
@@ -180,45 +276,49 @@ private:
     detail::UndoLog log_;
 };
 
+// The changes are small and made on most steps of a frame rule: inline.
 template <class T>
-bool RegisterStack<T>::Push(T v)
+[[gnu::always_inline]] inline bool RegisterStack<T>::Push(T v)
 {
-    if (!entries_)
+    detail::RegisterBank<T>* bank = Bank();
+    if (!bank)
         return false;
-    entries_->push_back(std::move(v));
-    log_->push_back({bankId_, reg_, detail::RegisterOp::Push});
+    bank->Push(this->reg_, std::move(v));
+    log_->push_back({bankId_, static_cast<std::uint8_t>(this->reg_), detail::RegisterOp::Push});
     return true;
 }
 
 template <class T>
-bool RegisterStack<T>::Pop()
+[[gnu::always_inline]] inline bool RegisterStack<T>::Pop()
 {
     if (this->Empty())
         return false;
-    bank_->replaced.push_back(std::move(entries_->back()));
-    entries_->pop_back();
-    log_->push_back({bankId_, reg_, detail::RegisterOp::Pop});
+    detail::RegisterBank<T>* bank = Bank();
+    bank->replaced.push_back(std::move(bank->Top(this->reg_)));
+    bank->Drop(this->reg_);
+    log_->push_back({bankId_, static_cast<std::uint8_t>(this->reg_), detail::RegisterOp::Pop});
     return true;
 }
 
 template <class T>
-bool RegisterStack<T>::Pop(T& out)
+[[gnu::always_inline]] inline bool RegisterStack<T>::Pop(T& out)
 {
     if (this->Empty())
         return false;
-    out = entries_->back();
+    out = Bank()->Top(this->reg_);
     return Pop();
 }
 
 template <class T>
-bool RegisterStack<T>::SetTop(T v)
+[[gnu::always_inline]] inline bool RegisterStack<T>::SetTop(T v)
 {
     if (this->Empty())
         return false;
-    T& top = entries_->back();
-    bank_->replaced.push_back(std::move(top));
+    detail::RegisterBank<T>* bank = Bank();
+    T& top = bank->Top(this->reg_);
+    bank->replaced.push_back(std::move(top));
     top = std::move(v);
-    log_->push_back({bankId_, reg_, detail::RegisterOp::SetTop});
+    log_->push_back({bankId_, static_cast<std::uint8_t>(this->reg_), detail::RegisterOp::SetTop});
     return true;
 }
 

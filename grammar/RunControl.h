@@ -1,8 +1,9 @@
 #pragma once
 
+#include "grammar/SmallVector.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace baudrill {
 
@@ -39,10 +40,15 @@ struct ChoicePoint {
     Mark mark;
 };
 
+// Choices a context holds in place before the stack moves to the heap: enough
+// for the few open choices of a frame rule.
+inline constexpr std::size_t ChoicesInPlace = 8;
+
 // The matcher's bookkeeping in a context; actions leave it alone.
 template <class Mark>
 struct RunControl {
-    std::vector<ChoicePoint<Mark>> choices;  // shared by nested runs, each above its own base
+    // Shared by nested runs, each above its own base.
+    detail::SmallVector<ChoicePoint<Mark>, ChoicesInPlace> choices;
     // The choice point of the innermost loop iteration under way (pushed by its
     // splitter), so that the iteration's unitor finds its marks without a search.
     std::uint32_t iteration = NoIteration;
@@ -57,6 +63,21 @@ struct RunControl {
     std::size_t footprintPaid = FreeFootprint;
     bool aborted = false;          // the step budget ran out: every level fails at once
     bool nestingExceeded = false;  // a nonterminal failed for being nested too deep
+
+    // As a fresh run control, keeping the memory of the choice stack.
+    void Reset()
+    {
+        choices.clear();
+        iteration = NoIteration;
+        depth = 0;
+        heldMarks = 0;
+        callerMarked = false;
+        footprintCheckAt = 0;
+        started = false;
+        footprintPaid = FreeFootprint;
+        aborted = false;
+        nestingExceeded = false;
+    }
 };
 
 }  // namespace baudrill

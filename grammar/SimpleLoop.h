@@ -58,6 +58,9 @@ namespace baudrill::detail {
     if (items == 2 && first->type == CodeType) {
         shape.count = first;
         shape.item = second;
+        for (const BNFelement* k = splitter.link1; k != first; k = k->link0)
+            ++shape.countSteps;
+        ++shape.countSteps;
     }
     return shape;
 }

@@ -91,12 +91,15 @@ bool ComposeCrcEnd(ComposeContext& ctx, Value)
            ctx.state.intRegs(ChecksumValueBounds).Push(ctx.state.next);
 }
 
+// The bounds are popped only once the sum is found right: a failing action is
+// undone anyway, and most sums tried on received junk fail.
 bool ParseCrcModbus(ParseContext& ctx, Value)
 {
-    std::int32_t start = 0;
-    std::int32_t end = 0;
-    if (!ctx.Has(2) || !PopByteBounds(ctx.state, start, end))
+    auto bounds = ctx.state.intRegs(ChecksumByteBounds);
+    if (!ctx.Has(2) || bounds.Count() < 2)
         return false;
+    const std::int32_t end = *bounds.Top(0);
+    const std::int32_t start = *bounds.Top(1);
     std::uint16_t sum = 0xFFFF;  // the sum of the empty range
     if (end >= start) {
         const std::string_view range = ctx.Within(start, end);
@@ -106,7 +109,7 @@ bool ParseCrcModbus(ParseContext& ctx, Value)
         sum = Crc16Modbus(range.data(), static_cast<std::ptrdiff_t>(range.size()));
     }
     const unsigned received = ctx.ByteAt(0) | (ctx.ByteAt(1) << 8);
-    return sum == received;
+    return sum == received && bounds.Pop() && bounds.Pop();
 }
 
 bool ComposeCrcModbus(ComposeContext& ctx, Value)

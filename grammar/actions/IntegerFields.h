@@ -117,9 +117,24 @@ struct FieldValues {
 // single capacity test and a tight loop, where appending value by value costs
 // a call per value.
 template <IntegerField F>
-void InsertFieldValues(ValueList& values, const char* bytes, std::size_t count)
+void InsertFieldValues(ParsedValues& values, const char* bytes, std::size_t count)
 {
-    values.insert(values.end(), FieldValues<F>{bytes}, FieldValues<F>{bytes + count * F.width});
+    values.append(FieldValues<F>{bytes}, FieldValues<F>{bytes + count * F.width});
+}
+
+// The value of the field at `bytes`.
+template <IntegerField F>
+std::int32_t FieldValueAt(const char* bytes)
+{
+    return *FieldValues<F>{bytes};
+}
+
+// Counts `count` fields from input index `at` as values of the run, made when
+// needed (see ParseContext::AddFieldValues).
+template <IntegerField F>
+void AddFields(ParseContext& ctx, std::size_t at, std::size_t count)
+{
+    ctx.AddFieldValues(&InsertFieldValues<F>, &FieldValueAt<F>, F.width, at, count);
 }
 
 // Reads up to `most` fields one after another, as many ReadField calls would,
@@ -134,7 +149,7 @@ inline std::size_t ReadFields(ParseContext& ctx, std::size_t most)
     if (fields == 0 || !ctx.Has(fields * F.width))  // (it does: this only counts them as read)
         return 0;
     if constexpr (F.keepsValue)
-        ctx.AddFieldValues(&InsertFieldValues<F>, F.width, at, fields);
+        AddFields<F>(ctx, at, fields);
     ctx.Advance(fields * F.width);
     return fields;
 }

@@ -5,6 +5,8 @@
 #include "grammar/actions/ActionRegisters.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 namespace baudrill {
 
@@ -17,9 +19,12 @@ bool PushCounter(MatchState& state, const Value& count)
 
 }  // namespace
 
+// The count is read where it lies: the values of fields read just before stay
+// unmade until the run needs them.
 bool ParseSetRep(ParseContext& ctx, Value)
 {
-    return !ctx.Values().empty() && PushCounter(ctx.state, ctx.state.values.back());
+    const std::optional<std::int32_t> count = ctx.LastInt();
+    return count && ctx.state.intRegs(RepeatCounters).Push(*count);
 }
 
 bool ComposeSetRep(ComposeContext& ctx, Value)

@@ -24,8 +24,9 @@ std::uint64_t GrammarGeneration()
 // One run over the tail of `row` at `start`, drawing on the shared budget.
 struct Attempt {
     bool matched = false;
-    bool reachedEnd = false;  // the run looked at or past the row's end: more bytes may change it
-    bool cutShort = false;    // the budget ran out: nothing is known
+    bool reachedEnd = false;    // the run looked at or past the row's end: more bytes may change it
+    std::size_t changesAt = 0;  // and the row length from which they may (reachedEnd only)
+    bool cutShort = false;      // the budget ran out: nothing is known
 };
 
 Attempt ParseTail(const BNFarticle& protocol, std::string_view row, std::size_t start, std::int64_t& stepsLeft,
@@ -37,6 +38,8 @@ Attempt ParseTail(const BNFarticle& protocol, std::string_view row, std::size_t 
     attempt.matched = protocol.Parse(ctx);
     stepsLeft = ctx.stepsLeft;
     attempt.reachedEnd = ctx.ReachedEnd();
+    const std::size_t changesAt = ctx.ChangesAt();
+    attempt.changesAt = changesAt == ParseContext::NoChange ? row.size() + 1 : start + changesAt;
     attempt.cutShort = !attempt.matched && (ctx.BudgetExhausted() || stepsLeft <= 0);
     if (attempt.matched)
         values = std::move(ctx.state.values);
@@ -74,15 +77,16 @@ RowDecoding RowDecoder::Decode(const BNFarticle& protocol, const LogLine& row, b
 
     RowDecoding result;
     std::int64_t stepsLeft = stepBudget;
-    bool done = false;  // a match or an empty budget: the starts after it keep their state
-    std::vector<Starts> stillOpen;
-    auto keep = [&stillOpen](std::size_t begin, std::size_t end) {
+    bool done = false;                        // a match or an empty budget: the starts after it keep their state
+    std::vector<Starts>& stillOpen = spare_;  // memory kept from chunk to chunk
+    stillOpen.clear();
+    auto keep = [&stillOpen](std::size_t begin, std::size_t end, std::size_t from) {
         if (begin >= end)
             return;
-        if (!stillOpen.empty() && stillOpen.back().end == begin)
+        if (!stillOpen.empty() && stillOpen.back().end == begin && stillOpen.back().from == from)
             stillOpen.back().end = end;
         else
-            stillOpen.push_back({begin, end});
+            stillOpen.push_back({begin, end, from});
     };
     // Tries the start; false when its run was cut short (the start stays open, untried now).
     ParseContext ctx;
@@ -103,23 +107,27 @@ RowDecoding RowDecoder::Decode(const BNFarticle& protocol, const LogLine& row, b
                 settledValues_ = result.values;
             }
         }
+        // A match is tried again on every chunk: it is the decoding only while no earlier
+        // start matches, and its values are not kept.
         if (a.reachedEnd)
-            keep(start, start + 1);
+            keep(start, start + 1, a.matched ? 0 : a.changesAt);
         return true;
     };
 
-    // The starts still open, in order; none after a start that matches for good.
+    // The starts still open, in order; none after a start that matches for good. Those whose
+    // runs looked for bytes the row does not hold yet fail as they did: they go on waiting.
     for (const Starts& starts : open_) {
         std::size_t next = starts.begin;
-        while (!done && next < starts.end && !(settled_ && next >= settledStart_)) {
+        const bool waiting = starts.from > data.size();
+        while (!waiting && !done && next < starts.end && !(settled_ && next >= settledStart_)) {
             if (!attempt(next))
                 break;
             ++next;
         }
         if (!(settled_ && next >= settledStart_))
-            keep(next, starts.end);
+            keep(next, starts.end, starts.from);
     }
-    open_ = std::move(stillOpen);
+    open_.swap(stillOpen);
     if (done)
         return result;
     if (settled_) {

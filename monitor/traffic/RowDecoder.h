@@ -28,8 +28,11 @@ struct RowDecoding {
 //
 // It does so incrementally. A parse that failed without looking at any byte at or past the
 // row's end (Reach) fails the same way however the row grows, so its start is closed for the
-// row; one that matched without looking there matches the same way for good. Each chunk
-// tries again only the starts still open, in order, then the starts the chunk added.
+// row; one that matched without looking there matches the same way for good. A parse that
+// failed after looking past the end fails the same way until the row reaches the length at
+// which it could go otherwise (ParseContext::ChangesAt: the next byte a test asked for, or all
+// the bytes a count asked for), so its start waits for that length. Each chunk tries again
+// only the starts still open whose length has come, in order, then the starts the chunk added.
 //
 // The step budget is a backstop: all runs for one chunk share it, and a chunk whose runs
 // spend it decodes nothing (a run cut short never counts as a match); the next chunk goes on
@@ -45,10 +48,12 @@ public:
                        std::int64_t stepBudget = GuiRunStepBudget);
 
 private:
-    // A run of start positions [begin, end).
+    // A run of start positions [begin, end), to be tried again once the row holds `from` bytes
+    // (0: on every chunk).
     struct Starts {
         std::size_t begin;
         std::size_t end;
+        std::size_t from;
     };
 
     bool SameRow(const BNFarticle& protocol, const LogLine& row, bool ignoreStarting) const;
@@ -62,9 +67,10 @@ private:
     bool ignoreStarting_ = false;
     std::uint64_t grammar_ = 0;
 
-    std::size_t tried_ = 0;     // every start below was tried at least once
-    std::vector<Starts> open_;  // starts below tried_ to try again, ascending
-    bool settled_ = false;      // settledStart_ matches for good: later starts need no run
+    std::size_t tried_ = 0;      // every start below was tried at least once
+    std::vector<Starts> open_;   // starts below tried_ to try again, ascending
+    std::vector<Starts> spare_;  // the list the next open_ is gathered in
+    bool settled_ = false;       // settledStart_ matches for good: later starts need no run
     std::size_t settledStart_ = 0;
     ValueList settledValues_;
 };

@@ -98,6 +98,44 @@ TEST(RegisterBanksTest, ChangedSinceLooksBelowTheTopOnlyWhereChangesReached)
     }
 }
 
+// A register holds its first entries in place and the rest on the heap: deep stacks keep their
+// entries, copy them whole and take every change back.
+TEST(RegisterBanksTest, EntriesPastTheInPlacePartAreKeptCopiedAndUndone)
+{
+    RegisterBanks regs;
+    for (int v = 1; v <= 12; ++v) {
+        regs.Ints(11).Push(v);
+        regs.Strings(10).Push(std::string(20, static_cast<char>('a' + v)));
+    }
+    const std::size_t mark = regs.UndoHeight();
+    const RegisterBanks copy = regs;
+    for (int k = 0; k < 9; ++k) {
+        regs.Ints(11).Pop();
+        regs.Strings(10).Pop();
+    }
+    regs.Ints(11).SetTop(-3);
+    for (int v = 20; v < 30; ++v)
+        regs.Ints(11).Push(v);
+    EXPECT_EQ(*regs.Ints(11).Top(10), -3);
+    EXPECT_TRUE(regs.ChangedSince(mark));
+
+    regs.UndoTo(mark);
+    EXPECT_FALSE(regs.ChangedSince(mark));
+    for (const RegisterBanks* banks : {static_cast<const RegisterBanks*>(&regs), &copy}) {
+        ASSERT_EQ(banks->Ints(11).Count(), 12u);
+        ASSERT_EQ(banks->Strings(10).Count(), 12u);
+        for (std::size_t below = 0; below < 12; ++below) {
+            EXPECT_EQ(*banks->Ints(11).Top(below), static_cast<int>(12 - below));
+            EXPECT_EQ(*banks->Strings(10).Top(below), std::string(20, static_cast<char>('a' + 12 - below)));
+        }
+    }
+    regs.Clear();
+    EXPECT_TRUE(regs.Ints(11).Empty());
+    EXPECT_TRUE(regs.Strings(10).Empty());
+    regs.Ints(11).Push(5);
+    EXPECT_EQ(*regs.Ints(11).Top(), 5);
+}
+
 TEST(RegisterBanksTest, EmptyStacksAndBadIndexesFailWithoutChange)
 {
     RegisterBanks regs;

@@ -6,6 +6,7 @@
 #include "grammar/BNFarticle.h"
 #include "grammar/GrammarRegistry.h"
 #include "grammar/RunControl.h"
+#include "grammar/actions/Crc16Modbus.h"
 #include "grammar/compiler/ArticleFactory.h"
 #include "grammar/compiler/GrammarBuiltins.h"
 #include "monitor/traffic/LogLine.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 namespace baudrill {
 namespace {
@@ -195,6 +198,113 @@ TEST_F(RowDecoderTest, ARuleThatReadsToTheEndFromEveryStartSpendsTheBudget)
         EXPECT_FALSE(longRow.decoded);
         EXPECT_TRUE(longRow.budgetExhausted);
         row.data += "yy";
+    }
+}
+
+// A Modbus read response: address, function, count, the counted bytes, CRC.
+constexpr const char* ModbusResponse = "crc_start byte byte byte set_rep {rep byte} crc_end crc_modbus any any";
+
+// The bytes followed by their CRC-16/MODBUS, low byte first.
+std::string WithCrc(std::string bytes)
+{
+    const std::uint16_t sum = Crc16Modbus(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size()));
+    bytes += static_cast<char>(sum & 0xFF);
+    bytes += static_cast<char>(sum >> 8);
+    return bytes;
+}
+
+// A row that arrives in chunks. Starts whose runs were cut short by the row's end wait for the
+// length at which they could go otherwise (the next byte a literal or field asks for, all the
+// bytes a count asks for), and are not tried again before: after every chunk the decoding is
+// still that of every start tried afresh.
+struct ChunkedRow : test::NamedCase {
+    const char* rule;
+    std::vector<std::string> chunks;
+    const char* part = nullptr;  // the text of the article "rowdecoder_test::part", when the rule uses it
+};
+
+class WaitingStarts : public RowDecoderTest, public ::testing::WithParamInterface<ChunkedRow> {};
+
+TEST_P(WaitingStarts, DecodeAsEveryStartTriedAfresh)
+{
+    const ChunkedRow& c = GetParam();
+    if (c.part)
+        CreateArticle("rowdecoder_test", "part", c.part);
+    const BNFarticle& rule = Rule(c.rule);
+    for (const bool ignoreStarting : {true, false}) {
+        SCOPED_TRACE(ignoreStarting ? "ignoring starting junk" : "from the row's start");
+        LogLine row = Row("");
+        RowDecoder decoder;
+        for (const std::string& chunk : c.chunks) {
+            row.data += chunk;
+            const RowDecoding step = decoder.Decode(rule, row, ignoreStarting, DefaultStepBudget);
+            const RowDecoding fresh = DecodeRow(rule, row, ignoreStarting, DefaultStepBudget);
+            ASSERT_FALSE(step.budgetExhausted || fresh.budgetExhausted);
+            ASSERT_EQ(step.decoded, fresh.decoded) << "after " << row.data.size() << " bytes";
+            if (fresh.decoded) {
+                EXPECT_EQ(step.start, fresh.start);
+                EXPECT_EQ(step.values, fresh.values);
+            }
+        }
+    }
+}
+
+const std::string Frame = WithCrc("\x11\x03\x04\xAA\xBB\xCC\xDD");
+const std::string WordFrame = WithCrc(std::string("\x02\x00\x01\x00\x02", 5));
+
+const ChunkedRow ChunkedRows[] = {
+    {"ACountWaitsForItsBytes",
+     ModbusResponse,
+     {Frame.substr(0, 2), Frame.substr(2, 2), Frame.substr(4, 3), Frame.substr(7)}},
+    {"ACountWaitsForItsChecksum", ModbusResponse, {Frame.substr(0, 7), Frame.substr(7, 1), Frame.substr(8)}},
+    {"AFrameBehindJunkWithLargeCounts",
+     ModbusResponse,
+     {"\x01\x03\xF0\x07", "\x02\x03\xFE", std::string("\x00\x05", 2) + Frame.substr(0, 5), Frame.substr(5),
+      "\x01\x02"}},
+    {"AFrameEndingBeforeAnotherCountCompletes",
+     ModbusResponse,
+     {"\x09\x03\x30", Frame, std::string("\x11\x03\x20\x00", 4)}},
+    {"ACountOfWords",
+     "crc_start byte set_rep {rep word_be} crc_end crc_modbus any any",
+     {WordFrame.substr(0, 2), WordFrame.substr(2, 1), WordFrame.substr(3, 3), WordFrame.substr(6)}},
+    {"ALiteralCutByTheEnd", "\"AB\" byte", {"xA", "B", "\x07", "A"}},
+    {"AWayOutThatCanMatchWithoutBytes", "byte set_rep {rep byte} [\"Z\"]", {"\x03\x01", "\x02", "\x03Z"}},
+    {"AChoiceStillOpenBeforeTheCount", "(\"Q\" byte | byte set_rep {rep byte} \"E\")", {"\x02Q", "\x05", "E", "\x01E"}},
+    {"ACountInAPart",
+     "<rowdecoder_test::part> crc_end crc_modbus any any",
+     {Frame.substr(0, 3), Frame.substr(3, 4), Frame.substr(7)},
+     "crc_start byte byte byte set_rep {rep byte}"},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, WaitingStarts, ::testing::ValuesIn(ChunkedRows), test::CaseName<ChunkedRow>);
+
+// Each start of a row of large counts waits for bytes far past the row's end: a chunk that
+// brings none of them costs what its own starts cost, where trying every waiting start again
+// would spend many times that budget. Once their bytes have come they are tried again.
+TEST_F(RowDecoderTest, AStartWaitingForItsCountIsNotParsedAgainBeforeTheBytesCome)
+{
+    const BNFarticle& rule = Rule(ModbusResponse);
+    LogLine row = Row(std::string(60, '\xF0'));  // every start's count: 240 bytes
+    RowDecoder decoder;
+    EXPECT_FALSE(decoder.Decode(rule, row, true).decoded);
+    constexpr std::int64_t FewSteps = 200;  // far fewer than a run per waiting start
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        row.data += "\xF0";
+        const RowDecoding more = decoder.Decode(rule, row, true, FewSteps);
+        EXPECT_FALSE(more.budgetExhausted);
+        EXPECT_FALSE(more.decoded);
+    }
+    EXPECT_TRUE(DecodeRow(rule, row, true, FewSteps).budgetExhausted);  // afresh: every start
+
+    row.data += Frame;
+    for (const std::size_t more : {0, 250}) {  // then the waiting starts' bytes come: they fail
+        row.data += std::string(more, '\0');
+        const RowDecoding step = decoder.Decode(rule, row, true);
+        const RowDecoding fresh = DecodeRow(rule, row, true);
+        ASSERT_TRUE(fresh.decoded);
+        EXPECT_EQ(fresh.start, 63u);
+        EXPECT_TRUE(step.decoded);
+        EXPECT_EQ(step.start, fresh.start);
+        EXPECT_EQ(step.values, fresh.values);
     }
 }
 
