@@ -8,6 +8,8 @@
 // Loading and storing run the program's own steps without the window: the stream over the file,
 // the window's items and each port's (as MainWindow::Serialize), the backup of a file that does
 // not load whole; the two-pass store into pieces and the replacing write.
+#include "tests/support/monitor/RecordedSettings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -46,40 +48,10 @@ std::size_t FloodBytes()
     return static_cast<std::size_t>(value > 0 ? value : 1024) << 20;
 }
 
-// A port's fields that the file holds, with the values of a new port tab.
-struct Port {
-    int baud = 9600;
-    bool rtsCts = false;
-    bool xonXoff = false;
-    int mode = 1;
-    int slot = 0;
-    std::vector<SendSlot> asciiSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<SendSlot> hexSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<SendSlot> protoSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<LogLine> rows;
+using Port = test::RecordedPort;
 
-    PortItems Items() { return {baud, rtsCts, xonXoff, mode, slot, asciiSlots, hexSlots, protoSlots, rows}; }
-};
-
-// The window's settings, stored and loaded in the order of MainWindow::Serialize.
-struct Settings {
-    std::string version = VersionText;
-    std::vector<std::string> names;
-    std::vector<Port> ports;
-
-    void Serialize(SettingsStream& stream)
-    {
-        WindowItems items{version};
-        items.portNames = names;
-        const int count = items.Serialize(stream);
-        if (stream.IsLoading()) {
-            names = items.portNames;
-            ports.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
-        }
-        for (Port& port : ports)
-            port.Items().Serialize(stream);
-    }
-
+// The window's settings, with what the bench counts of them.
+struct Settings : test::RecordedSettings {
     std::size_t RowByteCount() const
     {
         std::size_t bytes = 0;

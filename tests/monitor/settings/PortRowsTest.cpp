@@ -17,6 +17,7 @@
 #include "monitor/settings/WindowItems.h"
 #include "monitor/text/ProgramTexts.h"
 #include "tests/support/NamedCase.h"
+#include "tests/support/monitor/RecordedSettings.h"
 #include "tests/support/monitor/SettingsBytes.h"
 
 namespace baudrill::test {
@@ -121,40 +122,10 @@ TEST_P(RowShares, KeepEachPortsNewestRowsWithinTheBudget)
 
 INSTANTIATE_TEST_SUITE_P(RowShares, RowShares, testing::ValuesIn(shareCases), CaseName<ShareCase>);
 
-// The fields of a port that the file holds.
-struct Port {
-    int baud = 9600;
-    bool rtsCts = false;
-    bool xonXoff = false;
-    int mode = 1;
-    int slot = 0;
-    std::vector<SendSlot> asciiSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<SendSlot> hexSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<SendSlot> protoSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<LogLine> rows;
+using Port = RecordedPort;
 
-    PortItems Items() { return {baud, rtsCts, xonXoff, mode, slot, asciiSlots, hexSlots, protoSlots, rows}; }
-};
-
-// A window's items and its ports, stored and loaded as MainWindow::Serialize does.
-struct Settings {
-    std::string version = VersionText;
-    std::vector<std::string> names;
-    std::vector<Port> ports;
-
-    void Serialize(SettingsStream& stream)
-    {
-        WindowItems window{version};
-        window.portNames = names;
-        const int count = window.Serialize(stream);
-        if (stream.IsLoading()) {
-            names = window.portNames;
-            ports.resize(static_cast<std::size_t>(std::max(count, 0)));
-        }
-        for (Port& port : ports)
-            port.Items().Serialize(stream);
-    }
-
+// A window's settings, stored with limits and loaded back.
+struct Settings : RecordedSettings {
     std::optional<std::string> Stored(const SettingsLimits& limits)
     {
         return SettingsFileBytes(limits, [this](SettingsStream& stream) { Serialize(stream); });
