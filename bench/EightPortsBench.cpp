@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/ProcessCpu.h"
+#include "bench/StartWorker.h"
 #include "monitor/threads/SThread.h"
 #include "serial/SerialPort.h"
 #include "tests/support/PtyPair.h"
@@ -159,9 +160,7 @@ void PortWorkers(benchmark::State& state)
     for (auto _ : state) {
         std::vector<std::unique_ptr<SThread>> workers;
         for (int i = 0; i < Ports; ++i) {
-            workers.push_back(std::make_unique<SThread>(&lines.ports[i], &notifiers[i], ReadTimeoutMs));
-            auto lock = workers.back()->LockPort();
-            workers.back()->SetOpen(true);
+            workers.push_back(bench::StartWorker(lines.ports[i], notifiers[i], ReadTimeoutMs));
         }
         const pid_t peers = StartPeers(lines);
         cpuMs = MeasureSpan(notifiers);

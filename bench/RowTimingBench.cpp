@@ -23,12 +23,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/ProcessCpu.h"
 #include "bench/RawSlave.h"
+#include "bench/StartWorker.h"
 #include "monitor/threads/SThread.h"
 #include "platform/TickCount.h"
 #include "serial/SerialPort.h"
@@ -203,11 +205,7 @@ void RowTimesWorker(benchmark::State& state)
         return;
     }
     RowNotifier notifier;
-    SThread worker(&port, &notifier, ReadTimeoutMs);
-    {
-        auto lock = worker.LockPort();
-        worker.SetOpen(true);
-    }
+    const std::unique_ptr<SThread> worker = bench::StartWorker(port, notifier, ReadTimeoutMs);
     std::vector<uint32_t> writes;
     bool failed = false;
     for (auto _ : state) {
@@ -227,7 +225,7 @@ void RowTimesWorker(benchmark::State& state)
         writes = peer.WriteTicks();
         failed = peer.Failed();
     }
-    worker.ClosePort();
+    worker->ClosePort();
     notifier.ProcessAll();
     if (failed)
         state.SkipWithError("a write failed");
@@ -290,14 +288,10 @@ void IdleCpuWorker(benchmark::State& state)
     RowNotifier notifier;
     double cpuMs = 0;
     {
-        SThread worker(&port, &notifier, ReadTimeoutMs);
-        {
-            auto lock = worker.LockPort();
-            worker.SetOpen(true);
-        }
+        const std::unique_ptr<SThread> worker = bench::StartWorker(port, notifier, ReadTimeoutMs);
         for (auto _ : state)
             cpuMs = IdleCpuMs();
-        worker.ClosePort();
+        worker->ClosePort();
     }
     notifier.ProcessAll();
     state.counters["cpu_ms"] = cpuMs;

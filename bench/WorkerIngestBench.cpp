@@ -13,11 +13,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/RawSlave.h"
+#include "bench/StartWorker.h"
 #include "monitor/threads/SThread.h"
 #include "serial/SerialPort.h"
 #include "tests/support/PtyPair.h"
@@ -146,11 +148,7 @@ void WorkerIngest(benchmark::State& state)
         return;
     }
     CountingNotifier notifier;
-    SThread worker(&port, &notifier, 4);
-    {
-        auto lock = worker.LockPort();
-        worker.SetOpen(true);
-    }
+    const std::unique_ptr<SThread> worker = bench::StartWorker(port, notifier, 4);
     double seconds = 0;
     uint64_t lost = 0, wrong = 0;
     for (auto _ : state) {
@@ -166,7 +164,7 @@ void WorkerIngest(benchmark::State& state)
         seconds += std::chrono::duration<double>(SteadyClock::now() - start).count();
         lost += BytesPerRun - (notifier.received - before);
     }
-    worker.ClosePort();
+    worker->ClosePort();
     wrong = notifier.wrong;
     if (lost != 0 || wrong != 0)
         state.SkipWithError("bytes were lost or out of order");

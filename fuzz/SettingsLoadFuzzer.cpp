@@ -12,26 +12,13 @@
 #include "monitor/settings/PortItems.h"
 #include "monitor/settings/SettingsStream.h"
 #include "monitor/settings/WindowItems.h"
+#include "tests/support/monitor/RecordedSettings.h"
 
 using namespace baudrill;
 
 namespace {
 
-// The fields of a port that the file holds, with the values of a port tab just made.
-struct Port {
-    int baud = 9600;
-    bool rtsCts = false;
-    bool xonXoff = false;
-    int mode = 1;  // ASCII
-    int slot = 0;
-    std::vector<SendSlot> asciiSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<SendSlot> hexSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<SendSlot> protoSlots = std::vector<SendSlot>(SendSlotCount);
-    std::vector<LogLine> rows;
-
-    PortItems Items() { return {baud, rtsCts, xonXoff, mode, slot, asciiSlots, hexSlots, protoSlots, rows}; }
-    friend bool operator==(const Port&, const Port&) = default;
-};
+using Port = test::RecordedPort;
 
 struct Loaded {
     std::string version;

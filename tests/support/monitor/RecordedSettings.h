@@ -26,8 +26,10 @@ struct RecordedPort {
     std::vector<LogLine> rows;
 
     PortItems Items() { return {baud, rtsCts, xonXoff, mode, slot, asciiSlots, hexSlots, protoSlots, rows}; }
+    friend bool operator==(const RecordedPort&, const RecordedPort&) = default;
 };
 
+// Header-only, so the settings fuzzer (built without the test libraries) shares it.
 // A window's settings without a window: its items and its ports, stored and loaded in the order
 // of MainWindow::Serialize.
 struct RecordedSettings {
